@@ -1,0 +1,23 @@
+// Length units and the conversion between them.
+#pragma once
+
+#include <cstdint>
+
+namespace tolvarix {
+
+// The code of a length unit. The codes do not follow the order of the buttons on screen.
+enum class LengthUnit : std::uint8_t {
+  MM = 0,
+  INCH = 1,
+  MICRON = 2,
+  MIL = 3,
+};
+
+// Converts a length through inches: the from-stage multiplies by the unit's factor to inches,
+// the to-stage by the factor from inches, each product formed in extended and rounded to double.
+// Equal units return `value` unchanged. On success, with different units, CurrentUnit becomes
+// `to`. A to-stage product beyond the double range raises EOverflow and leaves CurrentUnit as it
+// was. Infinities and NaNs pass through without a fault.
+double ConvertLength(double value, LengthUnit from, LengthUnit to);
+
+}  // namespace tolvarix
