@@ -15,15 +15,15 @@ constexpr long double kExactPow10[28] = {
 // 10^(2^k) for k = 4 .. 12, each the extended value nearest to its power (ties to even),
 // written as the 64-bit integer significand times a power of two.
 constexpr long double kBinaryPow10[9] = {
-    0x8E1BC9BF04000000p-10L,    // 10^16 (exact)
-    0x9DC5ADA82B70B59Ep+43L,    // 10^32
-    0xC2781F49FFCFA6D5p+149L,   // 10^64
-    0x93BA47C980E98CE0p+362L,   // 10^128
-    0xAA7EEBFB9DF9DE8Ep+787L,   // 10^256
-    0xE319A0AEA60E91C7p+1637L,  // 10^512
-    0xC976758681750C17p+3338L,  // 10^1024
-    0x9E8B3B5DC53D5DE5p+6740L,  // 10^2048
-    0xC46052028A20979Bp+13543L, // 10^4096
+    0x8E1BC9BF04000000p-10L,     // 10^16 (exact)
+    0x9DC5ADA82B70B59Ep+43L,     // 10^32
+    0xC2781F49FFCFA6D5p+149L,    // 10^64
+    0x93BA47C980E98CE0p+362L,    // 10^128
+    0xAA7EEBFB9DF9DE8Ep+787L,    // 10^256
+    0xE319A0AEA60E91C7p+1637L,   // 10^512
+    0xC976758681750C17p+3338L,   // 10^1024
+    0x9E8B3B5DC53D5DE5p+6740L,   // 10^2048
+    0xC46052028A20979Bp+13543L,  // 10^4096
 };
 
 constexpr std::uint64_t kDoubleDroppedBits = (std::uint64_t{1} << 11) - 1;  // 64 - 53
@@ -46,7 +46,9 @@ long double Pow10(int n) {
   return power;
 }
 
-long double Pow10Signed(int n) { return n >= 0 ? Pow10(n) : 1.0L / Pow10(-n); }
+long double Pow10Signed(int n) {
+  return n >= 0 ? Pow10(n) : 1.0L / Pow10(-n);
+}
 
 double NarrowToDouble(long double x) {
   const long double magnitude = std::fabs(x);

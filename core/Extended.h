@@ -29,7 +29,8 @@ struct ExtendedBits {
 inline ExtendedBits BitsOf(long double x) {
   ExtendedBits bits;
   std::memcpy(&bits.significand, &x, sizeof bits.significand);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + 8, sizeof bits.sign_exponent);
+  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + 8,
+              sizeof bits.sign_exponent);
   return bits;
 }
 

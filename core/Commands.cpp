@@ -1,0 +1,77 @@
+#include "core/Commands.h"
+
+#include <cmath>
+
+#include "core/NumberText.h"
+#include "platform/SysUtils.h"
+
+namespace tolvarix {
+namespace {
+
+// The result of a command, written with six decimals into a work buffer.
+std::string WriteResult(double value) {
+  char work[kWorkTextSize];
+  const std::size_t length = WriteFixed(value, work);
+  return std::string(work, length);
+}
+
+// first `op` second for op in + - * /, formed in extended and stored to single. A NaN operand
+// gives a NaN without a fault; otherwise an invalid operation (0 * inf, inf - inf, 0 / 0,
+// inf / inf) raises EInvalidOp, a finite non-zero number divided by zero raises EZeroDivide, and
+// a result beyond the single range raises EOverflow when it is stored.
+float Evaluate(float first, char op, float second) {
+  const long double a = first;
+  const long double b = second;
+  long double result;
+  switch (op) {
+    case '*':
+      result = a * b;
+      break;
+    case '+':
+      result = a + b;
+      break;
+    case '-':
+      result = a - b;
+      break;
+    default:
+      result = a / b;
+      break;
+  }
+  if (std::isnan(result)) {
+    if (std::isnan(a) || std::isnan(b)) return static_cast<float>(result);
+    throw EInvalidOp();
+  }
+  if (op == '/' && b == 0.0L && std::isfinite(a)) throw EZeroDivide();  // a is non-zero here
+  const float stored = static_cast<float>(result);
+  if (std::isinf(stored) && std::isfinite(result)) throw EOverflow();
+  return stored;
+}
+
+bool IsOperator(char c) {
+  return c == '*' || c == '+' || c == '-' || c == '/';
+}
+
+}  // namespace
+
+std::string ConvertCommand(std::string_view text, LengthUnit target) {
+  const double number = ReadNumber(text);
+  return WriteResult(ConvertLength(number, CurrentUnit, target));
+}
+
+std::string EvaluateCommand(std::string_view text) {
+  Operation items{};
+  switch (ScanOperation(text, items)) {
+    case -1:
+      throw EAbort();  // a blank field: nothing to do
+    case 1:
+      return WriteResult(items.first);  // a lone number is its own result
+    case 3:
+      if (IsOperator(items.op)) return WriteResult(Evaluate(items.first, items.op, items.second));
+      break;
+    default:
+      break;
+  }
+  throw Exception(kNotAnOperationMessage);
+}
+
+}  // namespace tolvarix

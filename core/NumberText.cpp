@@ -1,0 +1,330 @@
+#include "core/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "core/Extended.h"
+#include "platform/SysUtils.h"
+
+namespace tolvarix {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+constexpr int kMaxReadDigits = 19;
+
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The end of a text: its first zero byte, or the end of the view.
+const char* TextEnd(std::string_view text) {
+  const void* zero = std::memchr(text.data(), 0, text.size());
+  return zero != nullptr ? static_cast<const char*>(zero) : text.data() + text.size();
+}
+
+struct Reading {
+  enum Outcome { kEndOfText, kNoNumber, kNumber } outcome;
+  long double value;  // the number, for kNumber
+  const char* next;   // the first byte not consumed
+};
+
+long double SignedInfinity(bool negative) {
+  return negative ? -std::numeric_limits<long double>::infinity()
+                  : std::numeric_limits<long double>::infinity();
+}
+
+// Reads one number starting at `p`: blanks, an optional sign, then either one of the special
+// words INF or NAN (only directly after a sign) or a decimal mantissa with an optional exponent.
+// The value is M * 10^e or M / 10^-e in extended, where M holds the first 19 significant digits;
+// a product beyond the extended range raises EOverflow.
+Reading ReadExtended(const char* p, const char* end) {
+  while (p != end && IsBlank(*p))
+    ++p;
+  if (p == end) return {Reading::kEndOfText, 0.0L, p};
+
+  bool negative = false;
+  const bool has_sign = *p == '+' || *p == '-';
+  if (has_sign) negative = *p++ == '-';
+
+  if (has_sign && p != end && (*p == 'I' || *p == 'N')) {
+    const char* word = *p == 'I' ? "INF" : "NAN";
+    if (end - p < 3 || std::memcmp(p, word, 3) != 0) return {Reading::kNoNumber, 0.0L, p};
+    long double value = *p == 'I' ? SignedInfinity(negative)
+                                  : std::copysign(std::numeric_limits<long double>::quiet_NaN(),
+                                                  negative ? -1.0L : 1.0L);
+    return {Reading::kNumber, value, p + 3};
+  }
+
+  // Mantissa: digits with at most one point among them.
+  std::uint64_t mantissa = 0;          // M: the first 19 significant digits
+  std::int64_t significant = 0;        // c: all significant digits
+  std::int64_t before_point = 0;       // significant digits before the point
+  std::int64_t zeros_after_point = 0;  // zeros between the point and the first significant digit
+  bool any_digit = false;
+  bool seen_point = false;
+  for (; p != end; ++p) {
+    const char c = *p;
+    if (IsDigit(c)) {
+      any_digit = true;
+      if (significant == 0 && c == '0') {
+        if (seen_point) ++zeros_after_point;
+        continue;
+      }
+      if (significant < kMaxReadDigits) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      ++significant;
+      if (!seen_point) ++before_point;
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) return {Reading::kNoNumber, 0.0L, p};
+
+  // Exponent: the letter and a sign are consumed even when no digit follows (exponent 0). Its
+  // magnitude saturates just above the largest one that reads as a finite number.
+  constexpr std::int64_t kExponentCap = kMaxDecimalExponent + 1;
+  std::int64_t exponent = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negative_exponent = false;
+    if (p != end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
+    for (; p != end && IsDigit(*p); ++p) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+    }
+    if (exponent > kExponentCap) exponent = kExponentCap;
+    if (negative_exponent) exponent = -exponent;
+  }
+
+  long double value;
+  if (significant == 0) {
+    value = 0.0L;
+  } else if (exponent > kMaxDecimalExponent) {
+    value = std::numeric_limits<long double>::infinity();  // out of range high
+  } else if (exponent < -kMaxDecimalExponent) {
+    value = 0.0L;
+  } else {
+    const std::int64_t point_shift = before_point > 0 ? before_point : -zeros_after_point;
+    const std::int64_t used = significant < kMaxReadDigits ? significant : kMaxReadDigits;
+    const std::int64_t e = exponent + point_shift - used;
+    const long double m = static_cast<long double>(mantissa);  // exact: at most 19 digits
+    if (e > kMaxDecimalExponent) {
+      value = std::numeric_limits<long double>::infinity();
+    } else if (e < -kMaxDecimalExponent) {
+      value = 0.0L;
+    } else if (e >= 0) {
+      value = m * Pow10(static_cast<int>(e));
+      if (std::isinf(value)) throw EOverflow();
+    } else {
+      value = m / Pow10(static_cast<int>(-e));
+    }
+  }
+  return {Reading::kNumber, negative ? -value : value, p};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+constexpr int kDecimals = 6;
+constexpr int kMaxSignificant = 19;
+constexpr int kMaxDigitPositions = 40;
+
+// 10^0 .. 10^19 as integers, for the carry test of the rounded digits.
+constexpr std::uint64_t kPow10Integer[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// ceil(a / b) for b > 0.
+constexpr int CeilDiv(int a, int b) {
+  return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+// x rounded to an integer, ties to even, for 0 <= x < 2^64, in the rounding mode in force
+// (round to nearest). Adding 2^63 to a smaller x leaves a sum whose last significand bit is
+// worth 1, so the addition itself does the rounding and the significand holds 2^63 + N; from
+// 2^63 up x is already an integer. No conversion instruction is used, so the compiler has no
+// reason to switch the rounding mode around it.
+std::uint64_t RoundToInteger(long double x) {
+  constexpr long double kTwo63 = 0x1p63L;
+  if (x >= kTwo63) return BitsOf(x).significand;
+  const long double sum = x + kTwo63;
+  const ExtendedBits bits = BitsOf(sum);
+  if ((bits.sign_exponent & 0x7FFF) == kExtendedBias + 64) return std::uint64_t{1} << 63;
+  return bits.significand - (std::uint64_t{1} << 63);
+}
+
+// Writes the `count` lowest decimal digits of `n` into out[0 .. count).
+void WriteDigits(std::uint64_t n, int count, char* out) {
+  char* p = out + count;
+  while (p - out >= 2) {
+    const unsigned pair = static_cast<unsigned>(n % 100);
+    n /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (p != out) *--p = static_cast<char>('0' + n % 10);
+}
+
+std::size_t WriteSpecial(const char* word, char* out) {
+  std::memcpy(out, word, 5);
+  return 4;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  const char* end = TextEnd(text);
+  const Reading reading = ReadExtended(text.data(), end);
+  if (reading.outcome != Reading::kNumber) {
+    const char* p = text.data();
+    while (p != end && IsBlank(*p))
+      ++p;
+    return p != end && *p == '-' ? -0.0 : 0.0;
+  }
+  return NarrowToDouble(reading.value);
+}
+
+int ScanOperation(std::string_view text, Operation& items) {
+  const char* end = TextEnd(text);
+  const Reading first = ReadExtended(text.data(), end);
+  if (first.outcome == Reading::kEndOfText) return -1;
+  if (first.outcome == Reading::kNoNumber) return 0;
+  items.first = NarrowToSingle(first.value);
+  if (first.next == end) return 1;
+  items.op = *first.next;
+  const Reading second = ReadExtended(first.next + 1, end);
+  if (second.outcome != Reading::kNumber) return 2;
+  items.second = NarrowToSingle(second.value);
+  return 3;
+}
+
+std::size_t WriteFixed(double value, char* out) {
+  if (std::isinf(value)) return WriteSpecial(value < 0 ? "-INF" : "+INF", out);
+  if (std::isnan(value)) return WriteSpecial(std::signbit(value) ? "-NAN" : "+NAN", out);
+
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+
+  // The digits, and K, the number of digits before the point. At most 20 digits come from the
+  // rounded integer; zeros fill up the rest.
+  char digits[kMaxDigitPositions];
+  int count = 0;
+  int k = 1;
+  const long double a = std::fabs(static_cast<long double>(value));
+  if (a != 0.0L) {
+    // Estimate K from the binary exponent and the seven bits after the leading one: log10(2) is
+    // about 19728 / 65536. The estimate is the true digit count or one off either way.
+    const ExtendedBits bits = BitsOf(a);
+    const int binary_exponent = (bits.sign_exponent & 0x7FFF) - kExtendedBias;
+    const int top_bits = static_cast<int>((bits.significand >> 56) & 0x7F);
+    k = CeilDiv(19728 * binary_exponent + 154 * top_bits, 65536);
+    int n = k + kDecimals;
+    if (n >= 0) {
+      if (n > kMaxSignificant) n = kMaxSignificant;
+      long double x = a;
+      if (n > k) {
+        x = a * Pow10(n - k);
+      } else if (k > n) {
+        x = a / Pow10(k - n);
+      }
+      if (x > Pow10(n)) {
+        ++k;
+        ++n;
+      } else if (x < Pow10Signed(n - 1)) {
+        --k;
+        --n;
+      }
+      if (n == 0) {
+        if (RoundToInteger(x) == 1) {
+          digits[0] = '1';
+          count = 1;
+          ++k;
+        }
+      } else if (n > 0) {
+        const std::uint64_t rounded = RoundToInteger(x);
+        if (n < 20 && rounded == kPow10Integer[n]) {
+          digits[0] = '1';
+          std::memset(digits + 1, '0', static_cast<std::size_t>(n));
+          count = n + 1;
+          ++k;
+        } else {
+          WriteDigits(rounded, n, digits);
+          count = n;
+        }
+      }
+    }
+  }
+  if (count == 0) {  // zero, or a value that rounds to zero at six decimals
+    std::memset(digits, '0', kDecimals + 1);
+    count = kDecimals + 1;
+    k = 1;
+  }
+  const int total = k + kDecimals < kMaxDigitPositions ? k + kDecimals : kMaxDigitPositions;
+  if (total > count) {
+    std::memset(digits + count, '0', static_cast<std::size_t>(total - count));
+    count = total;
+  }
+
+  if (k > kMaxDigitPositions) {
+    *p++ = digits[0];
+    *p++ = '.';
+    std::memcpy(p, digits + 1, kMaxDigitPositions - 1);
+    p += kMaxDigitPositions - 1;
+    *p++ = 'e';
+    *p++ = '+';
+    const int shown = k - 1;
+    if (shown >= 100) *p++ = static_cast<char>('0' + shown / 100);
+    std::memcpy(p, kDigitPairs + 2 * (shown % 100), 2);
+    p += 2;
+  } else if (k <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(-k));
+    p += -k;
+    std::memcpy(p, digits, static_cast<std::size_t>(count));
+    p += count;
+  } else {
+    std::memcpy(p, digits, static_cast<std::size_t>(k));
+    p += k;
+    if (count > k) {
+      *p++ = '.';
+      std::memcpy(p, digits + k, static_cast<std::size_t>(count - k));
+      p += count - k;
+    }
+  }
+  *p = '\0';
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace tolvarix
