@@ -1,0 +1,172 @@
+// Unit conversion: the documented conversions, the overflow limits of every pair of units, and
+// the state a failed conversion leaves.
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "Reference.h"
+#include "TestSupport.h"
+#include "platform/SysUtils.h"
+
+namespace tolvarix::testing {
+namespace {
+
+using ConvertTest = CoreTest;
+using enum LengthUnit;
+
+TEST_F(ConvertTest, ConvertsTheDocumentedCases) {
+  struct Case {
+    std::string text;
+    LengthUnit unit;
+    LengthUnit button;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"1", INCH, MM, "25.400000"},
+      {"1", INCH, MICRON, "25400.000000"},
+      {"1", INCH, MIL, "1000.000000"},
+      {"25.4", MM, INCH, "1.000000"},
+      {"1", MM, MICRON, "1000.000000"},
+      {"1", MICRON, MM, "0.001000"},
+      {"1", MM, MIL, "39.370079"},
+      {"1", MIL, MICRON, "25.400000"},
+      {"12.7", MM, MIL, "500.000000"},
+      {"-2", INCH, MM, "-50.800000"},
+      {"5", INCH, INCH, "5.000000"},
+      {"2+3", INCH, INCH, "2.000000"},
+      {"abc", MM, INCH, "0.000000"},
+      {"", MM, INCH, "0.000000"},
+      {"-abc", MM, INCH, "-0.000000"},
+      {"1e400", INCH, MM, "+INF"},
+      {"0.0000001", MICRON, MM, "0.000000"},
+      {"1", MICRON, INCH, "0.000039"},
+      {"0.000039", INCH, MICRON, "0.990600"},
+      {"+INF", MM, MICRON, "+INF"},
+      {"-NAN", MM, MIL, "-NAN"},
+      {"1.1897e4932", INCH, MM, "+INF"},
+      {"1e4933", INCH, MM, "+INF"},
+  };
+  for (const Case& c : cases) {
+    CurrentUnit = c.unit;
+    EXPECT_EQ(ConvertCommand(c.text, c.button), c.result) << c.text;
+    EXPECT_EQ(CurrentUnit, c.button) << c.text;
+  }
+}
+
+TEST_F(ConvertTest, LargeLengthsThatFitConvertWithoutAFault) {
+  struct Case {
+    const char* text;
+    double read;
+    LengthUnit unit;
+    LengthUnit button;
+    double factor;  // the factor of the one stage, or 1 for none
+  };
+  const double read_1e308 = DoubleOf(0x7FE1CCF385EBC89F);
+  const Case cases[] = {
+      {"7.07e303", 7.07e303, INCH, MICRON, 25400},
+      {"1e308", read_1e308, MICRON, MM, 0},
+      {"1e308", read_1e308, MM, INCH, 0.03937007874015748},
+      {"1e308", read_1e308, INCH, INCH, 1},
+  };
+  for (const Case& c : cases) {
+    CurrentUnit = c.unit;
+    double expected = c.read;
+    if (c.factor == 0) {  // micrometres to millimetres: both stages
+      expected = reference::Scale(reference::Scale(c.read, 0.00003937007874015748), 25.4);
+    } else if (c.factor != 1) {
+      expected = reference::Scale(c.read, c.factor);
+    }
+    EXPECT_EQ(ConvertCommand(c.text, c.button), reference::Write(expected)) << c.text;
+    EXPECT_EQ(CurrentUnit, c.button);
+  }
+}
+
+TEST_F(ConvertTest, EachStageRoundsToExtendedAndThenToDouble) {
+  // The documented doubles behind the six-decimal texts.
+  EXPECT_EQ(ConvertLength(25.4, MM, INCH), 0.9999999999999999);
+  EXPECT_EQ(ConvertLength(1, MIL, MICRON), 25.400000000000002);
+  EXPECT_EQ(ConvertLength(12.7, MM, MIL), 499.99999999999994);
+  // Random lengths between every pair of units, against the model's two roundings per stage.
+  const double from_factor[] = {0.03937007874015748, 1, 0.00003937007874015748, 0.001};
+  const double to_factor[] = {25.4, 1, 25400, 1000};
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 100000; ++i) {
+    const double value = std::bit_cast<double>(random() & 0x7FDFFFFFFFFFFFFF);
+    const int from = static_cast<int>(random() % 4);
+    const int to = static_cast<int>(random() % 4);
+    if (from == to) continue;
+    double expected = value;
+    if (from != 1) expected = reference::Scale(expected, from_factor[from]);
+    if (to != 1) expected = reference::Scale(expected, to_factor[to]);
+    if (std::isinf(expected)) continue;
+    ASSERT_EQ(Bits(ConvertLength(value, LengthUnit(from), LengthUnit(to))), Bits(expected));
+  }
+}
+
+TEST_F(ConvertTest, TheLargestLengthsThatConvertAndTheNextThatOverflow) {
+  struct Case {
+    LengthUnit from;
+    LengthUnit to;
+    double largest;
+  };
+  const Case cases[] = {
+      {INCH, MM, 7.077532027016992e306},   {INCH, MICRON, 7.07753202701699e303},
+      {INCH, MIL, 1.7976931348623156e305}, {MM, MICRON, 1.7976931348623156e305},
+      {MM, MIL, 4.5661405625502816e306},   {MIL, MICRON, 7.07753202701699e306},
+  };
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const Case& c : cases) {
+    for (double sign : {1.0, -1.0}) {
+      EXPECT_TRUE(std::isfinite(ConvertLength(sign * c.largest, c.from, c.to))) << c.largest;
+      EXPECT_EQ(CurrentUnit, c.to);
+      CurrentUnit = c.from;
+      EXPECT_THROW(ConvertLength(sign * std::nextafter(c.largest, kInf), c.from, c.to), EOverflow)
+          << c.largest;
+      EXPECT_EQ(CurrentUnit, c.from);  // a failed conversion keeps the unit
+    }
+  }
+  // No to-stage, or a to-stage after a from-stage that shrinks: never a fault.
+  for (auto [from, to] : {std::pair{MICRON, MM}, {MICRON, MIL}, {MIL, MM}, {MM, INCH}}) {
+    EXPECT_TRUE(std::isfinite(ConvertLength(std::numeric_limits<double>::max(), from, to)));
+  }
+}
+
+TEST_F(ConvertTest, AFailedConversionLeavesTheUnitAsItWas) {
+  struct Case {
+    const char* text;
+    LengthUnit unit;
+    LengthUnit button;
+  };
+  const Case cases[] = {
+      {"7.08e303", INCH, MICRON},  // overflow in the to-stage
+      {"1e306", MM, MICRON},      {"-1e306", MM, MICRON},
+      {"1e308", INCH, MIL},       {"2e4932", INCH, MM},  // overflow while reading
+      {"10e4932", MIL, MICRON},
+  };
+  for (const Case& c : cases) {
+    CurrentUnit = c.unit;
+    try {
+      ConvertCommand(c.text, c.button);
+      ADD_FAILURE() << c.text << " converted";
+    } catch (const EOverflow& error) {
+      EXPECT_EQ(error.Message(), "Floating point overflow");
+    }
+    InitFloatEnvironment();
+    EXPECT_EQ(CurrentUnit, c.unit) << c.text;
+    // The number left in the field is still taken in the unit it was typed in.
+    EXPECT_EQ(ConvertCommand("2", c.unit), "2.000000") << c.text;
+  }
+}
+
+TEST_F(ConvertTest, LongTextsReadWhole) {
+  CurrentUnit = MM;
+  EXPECT_EQ(ConvertCommand(std::string(300, '0') + "25.4 and then some", INCH), "1.000000");
+  CurrentUnit = MM;
+  const double read = reference::Read(1, 299, false)->as_double;
+  EXPECT_EQ(ConvertCommand("1" + std::string(299, '0'), INCH),
+            reference::Write(reference::Scale(read, 0.03937007874015748)));
+}
+
+}  // namespace
+}  // namespace tolvarix::testing

@@ -1,0 +1,321 @@
+// Reading, scanning and writing number text: the documented cases bit for bit, the traps of
+// rounding and range, and random inputs against the MPFR model.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "Reference.h"
+#include "TestSupport.h"
+#include "core/Extended.h"
+#include "core/NumberText.h"
+#include "platform/SysUtils.h"
+
+namespace tolvarix::testing {
+namespace {
+
+constexpr std::uint64_t kPlusInf = 0x7FF0000000000000;
+constexpr std::uint64_t kMinusInf = 0xFFF0000000000000;
+constexpr std::uint64_t kMinusZero = 0x8000000000000000;
+
+using ReadNumberTest = CoreTest;
+
+TEST_F(ReadNumberTest, ReadsTextToTheDocumentedBits) {
+  struct Case {
+    std::string text;
+    std::uint64_t bits;
+  };
+  const Case cases[] = {
+      {"12.5", Bits(12.5)},
+      {"  -3.25e2xyz", Bits(-325.0)},
+      {"\t+7", Bits(7.0)},
+      {".5", Bits(0.5)},
+      {"5.", Bits(5.0)},
+      {"007", Bits(7.0)},
+      {"1.5.5", Bits(1.5)},  // the second point ends the number
+      {"1e5.5", Bits(100000.0)},
+      {"1,5", Bits(1.0)},
+      {"0x1A", 0},
+      {"1e", Bits(1.0)},
+      {"1E+", Bits(1.0)},
+      {"1e-", Bits(1.0)},
+      {"12345678901234567890123", Bits(1.2345678901234568e22)},  // digits after the 19th dropped
+      {"+INF", kPlusInf},
+      {"-INF", kMinusInf},
+      {"+NAN", 0x7FF8000000000000},
+      {"-NAN", 0xFFF8000000000000},
+      {"INF", 0},
+      {"inf", 0},
+      {"+inf", 0},
+      {"NAN", 0},
+      {"Infinity", 0},
+      {"+IN", 0},
+      {"abc", 0},
+      {".", 0},
+      {"+x", 0},
+      {"", 0},
+      {"-", kMinusZero},
+      {"-x", kMinusZero},
+      {"- 5", kMinusZero},
+      {"--5", kMinusZero},
+      {"-0", kMinusZero},
+      {"  -.", kMinusZero},
+      {"0e9999", 0},
+      {"0.000e99999999999999999999", 0},
+      {"1e400", kPlusInf},
+      {"1e4933", kPlusInf},    // a written exponent above 4932 never faults
+      {"0.1e4933", kPlusInf},  // it is the written exponent that counts, not the value
+      {"1e99999999999999999999999", kPlusInf},
+      {"1.18e4932", kPlusInf},
+      {"-1e400", kMinusInf},
+      {"1e-400", 0},
+      {"-1e-99999999999999999999999", kMinusZero},
+      {"1e308", 0x7FE1CCF385EBC89F},  // truncated in the top binade
+      {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFE},
+      {"1.7976931348623159e308", 0x7FEFFFFFFFFFFFFF},
+      {"-1.7976931348623159e308", 0xFFEFFFFFFFFFFFFF},
+      {"1.8e308", kPlusInf},
+      {"5e-324", 1},
+      {"4.9e-324", 0},  // below 2^-1074: zero, not rounded up
+      {"2.5e-324", 0},
+      {"-4.9e-324", kMinusZero},
+      {"1e-320", 0x00000000000007E8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bits(ReadNumber(c.text)), c.bits) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(ReadNumberTest, AValueBeyondTheExtendedRangeOverflows) {
+  for (const char* text : {"2e4932", "1.19e4932", "10e4932", "100e4931", "-2e4932"}) {
+    EXPECT_THROW(ReadNumber(text), EOverflow) << text;
+  }
+}
+
+TEST_F(ReadNumberTest, TheWholeTextCountsAndAZeroByteEndsIt) {
+  // A pasted 300-digit number reads as its true magnitude, far past any work buffer.
+  const std::string long_number = "1" + std::string(299, '0');
+  EXPECT_EQ(ReadNumber(long_number), 1e299);
+  EXPECT_EQ(ReadNumber(std::string(400, ' ') + "-2.5"), -2.5);
+  EXPECT_EQ(ReadNumber(std::string("12\0"
+                                   "34",
+                                   5)),
+            12.0);
+  EXPECT_EQ(Bits(ReadNumber(std::string("\0"
+                                        "5",
+                                        2))),
+            0u);
+}
+
+TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 200000; ++i) {
+    // Build the text from known parts: up to 19 significant digits, a point somewhere, leading
+    // zeros, an exponent; the model gets M and e directly.
+    const int digit_count = 1 + static_cast<int>(random() % 19);
+    std::string digits;
+    digits.push_back(static_cast<char>('1' + random() % 9));
+    for (int d = 1; d < digit_count; ++d)
+      digits.push_back(static_cast<char>('0' + random() % 10));
+    const std::uint64_t mantissa = std::stoull(digits);
+    const int point = static_cast<int>(random() % (digit_count + 1));
+    const int leading_zeros = static_cast<int>(random() % 3);
+    const int exponent = static_cast<int>(random() % 9000) - 4500;
+    const bool negative = random() & 1;
+    std::string text = negative ? "-" : "";
+    if (point == 0) {
+      text.append("0.").append(static_cast<std::size_t>(leading_zeros), '0').append(digits);
+    } else {
+      for (int d = 0; d < digit_count; ++d) {
+        if (d == point) text.push_back('.');
+        text.push_back(digits[static_cast<std::size_t>(d)]);
+      }
+    }
+    text.append("e").append(std::to_string(exponent));
+    const int scale = point == 0 ? -leading_zeros : point;
+    const int e = exponent + scale - digit_count;
+    if (e > kMaxDecimalExponent || e < -kMaxDecimalExponent) continue;
+    const auto expected = reference::Read(mantissa, e, negative);
+    if (!expected) {
+      EXPECT_THROW(ReadNumber(text), EOverflow) << text;
+      InitFloatEnvironment();
+      continue;
+    }
+    ASSERT_EQ(Bits(ReadNumber(text)), Bits(expected->as_double)) << text;
+    Operation items{};
+    ASSERT_EQ(ScanOperation(text + "*1", items), 3) << text;
+    ASSERT_EQ(Bits(items.first), Bits(expected->as_single)) << text;
+  }
+}
+
+TEST_F(ReadNumberTest, PowersOfTenMatchTheModel) {
+  for (int n = 0; n <= kMaxDecimalExponent; ++n) {
+    ASSERT_EQ(Pow10(n), reference::Pow10(n)) << n;
+  }
+}
+
+TEST_F(ReadNumberTest, NarrowingEdges) {
+  const long double max_extended = std::numeric_limits<long double>::max();
+  EXPECT_EQ(Bits(NarrowToDouble(max_extended)), kPlusInf);
+  EXPECT_EQ(Bits(NarrowToDouble(0x1.fffffffffffffffep1023L)), 0x7FEFFFFFFFFFFFFFu);
+  EXPECT_EQ(Bits(NarrowToDouble(0x1p-1075L)), 0u);    // a tie would round to even zero anyway
+  EXPECT_EQ(Bits(NarrowToDouble(0x1.8p-1075L)), 0u);  // nearest would give 2^-1074
+  EXPECT_EQ(Bits(NarrowToDouble(0x1.8p-1074L)), 2u);  // subnormal tie rounds to even
+  EXPECT_EQ(Bits(NarrowToSingle(0x1.ffffffp127L)), 0x7F7FFFFFu);
+  EXPECT_EQ(Bits(NarrowToSingle(-0x1p128L)), 0xFF800000u);
+  EXPECT_EQ(Bits(NarrowToSingle(0x1.fffffep-150L)), 0u);
+  EXPECT_EQ(Bits(NarrowToSingle(-0x1.8p-149L)), 0x80000002u);
+}
+
+using ScanOperationTest = CoreTest;
+
+TEST_F(ScanOperationTest, ScansTheDocumentedCases) {
+  constexpr float kUnset = -777.0f;
+  constexpr char kUnsetOp = '?';
+  struct Case {
+    std::string text;
+    int count;
+    std::uint32_t first;
+    char op;
+    std::uint32_t second;
+  };
+  const std::uint32_t unset = Bits(kUnset);
+  const Case cases[] = {
+      {"3+4", 3, Bits(3.0f), '+', Bits(4.0f)},
+      {"2*-3", 3, Bits(2.0f), '*', Bits(-3.0f)},
+      {" 3+ 4", 3, Bits(3.0f), '+', Bits(4.0f)},
+      {"3 + 4", 2, Bits(3.0f), ' ', unset},
+      {"2e*3", 3, Bits(2.0f), '*', Bits(3.0f)},
+      {"2e+*3", 3, Bits(2.0f), '*', Bits(3.0f)},
+      {"2E+3", 1, Bits(2000.0f), kUnsetOp, unset},
+      {"1e5e2", 3, Bits(100000.0f), 'e', Bits(2.0f)},
+      {"1.5.5", 3, Bits(1.5f), '.', Bits(5.0f)},
+      {"5x2", 3, Bits(5.0f), 'x', Bits(2.0f)},
+      {"", -1, unset, kUnsetOp, unset},
+      {" \t\r\n", -1, unset, kUnsetOp, unset},
+      {"abc", 0, unset, kUnsetOp, unset},
+      {"5", 1, Bits(5.0f), kUnsetOp, unset},
+      {"5*", 2, Bits(5.0f), '*', unset},
+      {"2**3", 2, Bits(2.0f), '*', unset},
+      {"+INF*2", 3, 0x7F800000, '*', Bits(2.0f)},
+      {"1e39*1", 3, 0x7F800000, '*', Bits(1.0f)},
+      {"3.4028236e38+0", 3, 0x7F7FFFFF, '+', 0},  // truncated in the top binade
+      {"16777217+0", 3, Bits(16777216.0f), '+', 0},
+      {"1e-45+0", 3, 0, '+', 0},
+      {"1.5e-45+0", 3, 0x00000001, '+', 0},
+      {"-1e-46*1", 3, 0x80000000, '*', Bits(1.0f)},
+      {std::string("7\0"
+                   "+1",
+                   4),
+       1, Bits(7.0f), kUnsetOp, unset},
+  };
+  for (const Case& c : cases) {
+    Operation items{kUnset, kUnsetOp, kUnset};
+    EXPECT_EQ(ScanOperation(c.text, items), c.count) << '"' << c.text << '"';
+    EXPECT_EQ(Bits(items.first), c.first) << '"' << c.text << '"';
+    EXPECT_EQ(items.op, c.op) << '"' << c.text << '"';
+    EXPECT_EQ(Bits(items.second), c.second) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(ScanOperationTest, AnOverflowingOperandFaultsBeforeTheNextIsRead) {
+  Operation items{1.0f, '?', 2.0f};
+  EXPECT_THROW(ScanOperation("2e4932*1", items), EOverflow);
+  EXPECT_EQ(items.first, 1.0f);
+  EXPECT_THROW(ScanOperation("1*2e4932", items), EOverflow);
+  EXPECT_EQ(items.op, '*');
+  EXPECT_EQ(items.second, 2.0f);
+}
+
+using WriteFixedTest = CoreTest;
+
+std::string Written(double value) {
+  char out[kMaxFixedLength + 1];
+  std::memset(out, 'X', sizeof out);
+  const std::size_t length = WriteFixed(value, out);
+  EXPECT_EQ(std::strlen(out), length);
+  return std::string(out, length);
+}
+
+TEST_F(WriteFixedTest, WritesTheDocumentedTexts) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0, "0.000000"},
+      {-0.0, "-0.000000"},
+      {-1e-9, "-0.000000"},
+      {2.0 / 3.0, "0.666667"},
+      {0.0078125, "0.007812"},  // ties round to even
+      {0.0234375, "0.023438"},
+      {6e-7, "0.000001"},
+      {4e-7, "0.000000"},
+      {0.9999996, "1.000000"},
+      {1e15, "1000000000000000.000000"},
+      {99999999999999.984375, "99999999999999.984380"},
+      {18446744073709551616.0, "18446744073709551620.000000"},
+      {1e30, "1000000000000000019900000000000.000000"},
+      {1e35, "99999999999999996860000000000000000.00000"},
+      {3.4028234663852886e38, "340282346638528859800000000000000000000.0"},
+      {9.999999999999999e39, "9999999999999999095000000000000000000000"},
+      {1e40, "1.000000000000000030400000000000000000000e+40"},
+      {1e100, "1.000000000000000015900000000000000000000e+100"},
+      {-1.7976931348623157e308, "-1.797693134862315708000000000000000000000e+308"},
+      {std::numeric_limits<double>::infinity(), "+INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+      {std::numeric_limits<double>::quiet_NaN(), "+NAN"},
+      {-std::numeric_limits<double>::quiet_NaN(), "-NAN"},
+      {DoubleOf(1), "0.000000"},
+      {25.4, "25.400000"},
+      {0.9999999999999999, "1.000000"},
+      {499.99999999999994, "500.000000"},
+      {-50.8, "-50.800000"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Written(c.value), c.text) << c.value;
+}
+
+// Every double's text against the model: the ends of every (binary exponent, seven top bits)
+// bucket, where the digit-count estimate is closest to being off, and random bit patterns.
+TEST_F(WriteFixedTest, MatchesTheModelAcrossTheWholeRange) {
+  std::mt19937_64 random(1215);
+  auto check = [](double value) {
+    const std::string text = Written(value);
+    ASSERT_GE(text.size(), 4u);
+    ASSERT_LE(text.size(), kMaxFixedLength);
+    ASSERT_EQ(text, reference::Write(value)) << std::hexfloat << value;
+  };
+  for (std::uint64_t exponent = 0; exponent < 2047; ++exponent) {
+    for (std::uint64_t top = 0; top < 128; ++top) {
+      const std::uint64_t low = exponent << 52 | top << 45;
+      check(DoubleOf(low));
+      check(DoubleOf(low | ((std::uint64_t{1} << 45) - 1)));
+    }
+  }
+  for (int i = 0; i < 200000; ++i)
+    check(DoubleOf(random() & 0x7FEFFFFFFFFFFFFF));
+  for (int i = 0; i < 100000; ++i) {
+    // Values with few decimals and their neighbours, where ties are common.
+    const double value = static_cast<double>(random() % 100000000) / 128.0;
+    check(value);
+    check(std::nextafter(value, 0.0));
+  }
+}
+
+TEST_F(WriteFixedTest, SpecialTextsReadBack) {
+  for (double value :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
+    const double back = ReadNumber(Written(value));
+    EXPECT_EQ(std::isnan(back), std::isnan(value));
+    EXPECT_EQ(std::signbit(back), std::signbit(value));
+    if (!std::isnan(value)) {
+      EXPECT_EQ(back, value);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolvarix::testing
