@@ -5,13 +5,6 @@
 namespace tolvarix {
 namespace {
 
-// 10^0 .. 10^27: every one is exact in a 64-bit significand (5^27 < 2^64).
-constexpr long double kExactPow10[28] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
-};
-
 // 10^(2^k) for k = 4 .. 12, each the extended value nearest to its power (ties to even),
 // written as the 64-bit integer significand times a power of two.
 constexpr long double kBinaryPow10[9] = {
@@ -37,8 +30,7 @@ long double TruncateSignificand(long double x, std::uint64_t dropped_bits) {
 
 }  // namespace
 
-long double Pow10(int n) {
-  if (n < 28) return kExactPow10[n];
+long double Pow10Large(int n) {
   long double power = kExactPow10[n & 15];  // 10^(n mod 8) times 10^8 when bit 3 is set: exact
   for (int bit = 4; bit <= 12; ++bit) {
     if ((n >> bit) & 1) power = power * kBinaryPow10[bit - 4];

@@ -46,10 +46,22 @@ constexpr int kExtendedBias = 16383;
 // Largest decimal exponent that reading accepts and that the powers of ten reach.
 constexpr int kMaxDecimalExponent = 4932;
 
+// 10^0 .. 10^27: every one is exact in a 64-bit significand (5^27 < 2^64).
+inline constexpr long double kExactPow10[28] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
+};
+
+// 10^n for 28 <= n <= 4932; see Pow10.
+long double Pow10Large(int n);
+
 // 10^n for 0 <= n <= 4932, as the reader and the writer form it: 10^(n mod 8), then 10^8 if bit
 // 3 of n is set, then 10^16 ... 10^4096 for bits 4 to 12, each partial product rounded to
 // extended. Up to 10^27 every such product is exact, so those come from a table.
-long double Pow10(int n);
+inline long double Pow10(int n) {
+  return n < 28 ? kExactPow10[n] : Pow10Large(n);
+}
 
 // 10^n for -4932 <= n <= 4932; a negative power is 1 divided by the positive one.
 long double Pow10Signed(int n);
