@@ -1,5 +1,6 @@
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,28 @@ struct Reading {
 long double SignedInfinity(bool negative) {
   return negative ? -std::numeric_limits<long double>::infinity()
                   : std::numeric_limits<long double>::infinity();
+}
+
+// The value of a decimal number read: M * 10^e or M / 10^-e in extended, where M holds the first
+// 19 of `significant` digits, `point_shift` places the point relative to the first significant
+// digit and `exponent` is the written exponent. A product beyond the extended range raises
+// EOverflow; a quotient below it becomes subnormal or zero.
+long double DecimalValue(std::uint64_t mantissa, std::int64_t significant, std::int64_t point_shift,
+                         std::int64_t exponent) {
+  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+  // No non-zero digit: zero, whatever the exponent. A written exponent beyond the largest decides
+  // alone, before the position of the point is taken into account.
+  if (significant == 0 || exponent < -kMaxDecimalExponent) return 0.0L;
+  if (exponent > kMaxDecimalExponent) return kInfinity;
+  const std::int64_t e =
+      exponent + point_shift - std::min<std::int64_t>(significant, kMaxReadDigits);
+  if (e > kMaxDecimalExponent) return kInfinity;
+  if (e < -kMaxDecimalExponent) return 0.0L;
+  const long double m = static_cast<long double>(mantissa);  // exact: at most 19 digits
+  if (e < 0) return m / Pow10(static_cast<int>(-e));
+  const long double product = m * Pow10(static_cast<int>(e));
+  if (std::isinf(product)) throw EOverflow();
+  return product;
 }
 
 // Reads one number starting at `p`: blanks, an optional sign, then either one of the special
@@ -103,29 +126,8 @@ Reading ReadExtended(const char* p, const char* end) {
     if (negative_exponent) exponent = -exponent;
   }
 
-  long double value;
-  if (significant == 0) {
-    value = 0.0L;
-  } else if (exponent > kMaxDecimalExponent) {
-    value = std::numeric_limits<long double>::infinity();  // out of range high
-  } else if (exponent < -kMaxDecimalExponent) {
-    value = 0.0L;
-  } else {
-    const std::int64_t point_shift = before_point > 0 ? before_point : -zeros_after_point;
-    const std::int64_t used = significant < kMaxReadDigits ? significant : kMaxReadDigits;
-    const std::int64_t e = exponent + point_shift - used;
-    const long double m = static_cast<long double>(mantissa);  // exact: at most 19 digits
-    if (e > kMaxDecimalExponent) {
-      value = std::numeric_limits<long double>::infinity();
-    } else if (e < -kMaxDecimalExponent) {
-      value = 0.0L;
-    } else if (e >= 0) {
-      value = m * Pow10(static_cast<int>(e));
-      if (std::isinf(value)) throw EOverflow();
-    } else {
-      value = m / Pow10(static_cast<int>(-e));
-    }
-  }
+  const std::int64_t point_shift = before_point > 0 ? before_point : -zeros_after_point;
+  const long double value = DecimalValue(mantissa, significant, point_shift, exponent);
   return {Reading::kNumber, negative ? -value : value, p};
 }
 
@@ -191,7 +193,7 @@ void WriteDigits(std::uint64_t n, int count, char* out) {
     const unsigned pair = static_cast<unsigned>(n % 100);
     n /= 100;
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    std::memcpy(p, kDigitPairs + std::size_t{2} * pair, 2);
   }
   if (p != out) *--p = static_cast<char>('0' + n % 10);
 }
@@ -305,7 +307,7 @@ std::size_t WriteFixed(double value, char* out) {
     *p++ = '+';
     const int shown = k - 1;
     if (shown >= 100) *p++ = static_cast<char>('0' + shown / 100);
-    std::memcpy(p, kDigitPairs + 2 * (shown % 100), 2);
+    std::memcpy(p, kDigitPairs + std::size_t{2} * static_cast<std::size_t>(shown % 100), 2);
     p += 2;
   } else if (k <= 0) {
     *p++ = '0';
