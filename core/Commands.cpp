@@ -15,11 +15,17 @@ std::string WriteResult(double value) {
   return std::string(work, length);
 }
 
+bool IsOperator(char c) {
+  return c == '*' || c == '+' || c == '-' || c == '/';
+}
+
+}  // namespace
+
 // first `op` second for op in + - * /, formed in extended and stored to single. A NaN operand
 // gives a NaN without a fault; otherwise an invalid operation (0 * inf, inf - inf, 0 / 0,
 // inf / inf) raises EInvalidOp, a finite non-zero number divided by zero raises EZeroDivide, and
 // a result beyond the single range raises EOverflow when it is stored.
-float Evaluate(float first, char op, float second) {
+float EvaluateOperation(float first, char op, float second) {
   const long double a = first;
   const long double b = second;
   long double result;
@@ -47,12 +53,6 @@ float Evaluate(float first, char op, float second) {
   return stored;
 }
 
-bool IsOperator(char c) {
-  return c == '*' || c == '+' || c == '-' || c == '/';
-}
-
-}  // namespace
-
 std::string ConvertCommand(std::string_view text, LengthUnit target) {
   const double number = ReadNumber(text);
   return WriteResult(ConvertLength(number, CurrentUnit, target));
@@ -66,7 +66,8 @@ std::string EvaluateCommand(std::string_view text) {
     case 1:
       return WriteResult(items.first);  // a lone number is its own result
     case 3:
-      if (IsOperator(items.op)) return WriteResult(Evaluate(items.first, items.op, items.second));
+      if (IsOperator(items.op))
+        return WriteResult(EvaluateOperation(items.first, items.op, items.second));
       break;
     default:
       break;

@@ -32,6 +32,13 @@ std::string ConvertCommand(std::string_view text, LengthUnit target);
 // EInvalidOp or EOverflow. CurrentUnit is never touched.
 std::string EvaluateCommand(std::string_view text);
 
+// The operation of EvaluateCommand on its two single operands, for op one of + - * /: formed in
+// extended and stored to single, which for these operations gives the correctly rounded single.
+// A NaN operand gives a NaN without a fault; otherwise 0 * inf, inf - inf, 0 / 0 and inf / inf
+// raise EInvalidOp, a finite non-zero number divided by zero raises EZeroDivide, and a result
+// beyond the single range raises EOverflow.
+float EvaluateOperation(float first, char op, float second);
+
 // The message of the Exception raised for a text that is not an operation.
 inline constexpr const char kNotAnOperationMessage[] =
     "Not an operation: type a number, one of + - * / and a second number, such as 12.5*4";

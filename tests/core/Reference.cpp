@@ -109,6 +109,38 @@ double Scale(double value, double factor) {
   return mpfr_get_d(product.get(), MPFR_RNDN);
 }
 
+float SingleOperation(float first, char op, float second) {
+  mpfr_t a, b, result;
+  mpfr_inits2(24, a, b, result, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_flt(a, first, MPFR_RNDN);
+  mpfr_set_flt(b, second, MPFR_RNDN);
+  const mpfr_exp_t saved_min = mpfr_get_emin();
+  const mpfr_exp_t saved_max = mpfr_get_emax();
+  mpfr_set_emin(-148);  // 2^-149, the smallest single subnormal, is 0.5 * 2^-148
+  mpfr_set_emax(128);
+  int ternary = 0;
+  switch (op) {
+    case '+':
+      ternary = mpfr_add(result, a, b, MPFR_RNDN);
+      break;
+    case '-':
+      ternary = mpfr_sub(result, a, b, MPFR_RNDN);
+      break;
+    case '*':
+      ternary = mpfr_mul(result, a, b, MPFR_RNDN);
+      break;
+    default:
+      ternary = mpfr_div(result, a, b, MPFR_RNDN);
+      break;
+  }
+  mpfr_subnormalize(result, ternary, MPFR_RNDN);
+  const float value = mpfr_get_flt(result, MPFR_RNDN);
+  mpfr_set_emin(saved_min);
+  mpfr_set_emax(saved_max);
+  mpfr_clears(a, b, result, static_cast<mpfr_ptr>(nullptr));
+  return value;
+}
+
 std::string Write(double value) {
   std::string text = std::signbit(value) ? "-" : "";
   Extended a, x, power, bound;

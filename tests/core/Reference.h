@@ -23,6 +23,9 @@ std::string Write(double value);
 // One conversion stage: value * factor rounded to extended, then to double.
 double Scale(double value, double factor);
 
+// first op second (op one of + - * /) correctly rounded to single, subnormals included.
+float SingleOperation(float first, char op, float second);
+
 // 10^n (0 <= n <= 4932) as the product of rounded factors, in extended.
 long double Pow10(int n);
 

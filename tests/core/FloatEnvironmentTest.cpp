@@ -1,0 +1,32 @@
+// The start-up environment: whatever modes a failed command or a foreign library left behind,
+// InitFloatEnvironment brings back 64-bit precision and rounding to nearest on both units.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstdint>
+
+#include "core/FloatEnvironment.h"
+
+namespace tolvarix {
+namespace {
+
+TEST(FloatEnvironmentTest, RestoresPrecisionAndRoundingAfterAnyChange) {
+  // 53-bit precision, rounding up, invalid operation unmasked.
+  const std::uint16_t disturbed = 0x0A7E;
+  asm volatile("fldcw %0" : : "m"(disturbed));
+  std::fesetround(FE_UPWARD);
+  volatile long double third = 1.0L;
+  third = third / 3.0L;
+  EXPECT_NE(third, 0x1.5555555555555554p-2L);
+
+  InitFloatEnvironment();
+  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  volatile long double one = 1.0L;
+  EXPECT_EQ(one / 3.0L, 0x1.5555555555555556p-2L);  // 64 bits, rounded to nearest
+  volatile double one_double = 1.0;
+  EXPECT_EQ(one_double / 3.0, 0x1.5555555555555p-2);
+}
+
+}  // namespace
+}  // namespace tolvarix
