@@ -1,1 +1,245 @@
-int main() { return 0; }
+// tolvarix-cli: the Tolvarix window replayed in a terminal.
+//
+// Each action is what a person does in the window: a click on one of the four unit buttons, Enter
+// in the text field, or typing a new text into the field. The actions run on the same core and the
+// same state as the window: the text of the field, held here, and tolvarix::CurrentUnit, held by
+// the core. Actions come from the command line or, with no arguments, one a line from standard
+// input.
+//
+// Input and output go through stdio alone: no iostreams, whose start-up a static build would
+// otherwise carry into every run.
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "core/Commands.h"
+#include "core/FloatEnvironment.h"
+#include "core/LengthUnit.h"
+#include "platform/SysUtils.h"
+
+#ifndef TOLVARIX_VERSION
+#error "TOLVARIX_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+using tolvarix::LengthUnit;
+
+constexpr const char kHelpText[] =
+    R"(Usage: tolvarix-cli [ACTION]...
+       tolvarix-cli --help | --version
+
+Replays what a person does in the Tolvarix window: one text field and the four
+unit buttons µm, mm, inch and mil. The field starts with the text 0, in inches.
+
+Actions:
+  um, µm   click the µm button
+  mm       click the mm button
+  inch     click the inch button
+  mil      click the mil button (a thousandth of an inch)
+  =        press Enter
+  TEXT     any other word replaces the whole text of the field
+
+A click reads the number at the start of the field (no number reads as 0),
+converts it from the unit of the field to the button's unit, and writes it with
+six decimals; whatever followed the number is dropped. Enter works out "number
+operator number" with one of + - * / in single precision; a lone number is its
+own result. An action that fails leaves the field and its unit as they were.
+Button names are matched exactly: "MM" or "mm " is a text.
+
+With actions as arguments, Enter follows a TEXT that comes last, and the final
+text of the field is printed. The first error ends the run: its message goes to
+standard error and the exit status is 1. Enter on a blank field is no error; the
+field just keeps its text.
+
+With no arguments, each line of standard input is one action; the line feed at
+its end is removed and nothing else (a carriage return stays in the line). Each
+click and each = prints the text of the field after it, or "error: " and the
+message when it failed, and the run goes on. A TEXT line prints nothing. The
+exit status is 0 at the end of the input.
+
+--help and --version are options only as the first argument. A failure to write
+the output ends the run with exit status 1.
+
+Examples:
+  tolvarix-cli 1 mm                  prints 25.400000
+  tolvarix-cli '12.5*4'              prints 50.000000
+  tolvarix-cli 1 mm 1 inch           prints 0.039370
+  tolvarix-cli mm 25.4 inch          prints 1.000000
+  tolvarix-cli '12.5*4' mm           prints 317.500000
+  tolvarix-cli '12.5*4' = mm         prints 1270.000000
+  tolvarix-cli 1/0                   fails: Floating point division by zero.
+
+  The first click of "mm 25.4 inch" converts the starting 0; in "12.5*4 mm"
+  the click reads 12.5, as no Enter came before it.
+
+  printf '1/0\n=\nmm\n' | tolvarix-cli
+    error: Floating point division by zero.
+    25.400000
+)";
+
+constexpr const char kVersionText[] = "tolvarix-cli " TOLVARIX_VERSION "\n";
+
+// What one action word does in the window.
+enum class ActionKind { kText, kClick, kEnter };
+
+struct Action {
+  ActionKind kind;
+  LengthUnit unit;  // the button of a click
+};
+
+// The button or key a word names; any other word is a text for the field. The µ sign is taken in
+// UTF-8 and in Latin-1, as a terminal may send either.
+Action Classify(std::string_view word) {
+  if (word == "um" || word == "\xC2\xB5m" || word == "\xB5m") {
+    return {ActionKind::kClick, LengthUnit::MICRON};
+  }
+  if (word == "mm") return {ActionKind::kClick, LengthUnit::MM};
+  if (word == "inch") return {ActionKind::kClick, LengthUnit::INCH};
+  if (word == "mil") return {ActionKind::kClick, LengthUnit::MIL};
+  if (word == "=") return {ActionKind::kEnter, LengthUnit::INCH};
+  return {ActionKind::kText, LengthUnit::INCH};
+}
+
+// How a click or Enter ended.
+enum class Outcome { kDone, kAborted, kFailed };
+
+// Runs a click or Enter on `field`, as the window's handlers do: the command's result replaces the
+// text; on an error the text stays and `shown` gets the message as an error box would show it.
+// Every caught error restores the floating-point environment, so no flag or mode of the failed
+// command reaches the next one.
+Outcome Perform(const Action& action, std::string& field, std::string& shown) {
+  try {
+    field = action.kind == ActionKind::kClick ? tolvarix::ConvertCommand(field, action.unit)
+                                              : tolvarix::EvaluateCommand(field);
+    return Outcome::kDone;
+  } catch (const tolvarix::EAbort&) {
+    tolvarix::InitFloatEnvironment();
+    return Outcome::kAborted;
+  } catch (const tolvarix::Exception& e) {
+    tolvarix::InitFloatEnvironment();
+    shown = tolvarix::DisplayText(e.Message());
+    return Outcome::kFailed;
+  } catch (const std::exception& e) {
+    // Not raised by the core by design (an allocation failure, say); shown all the same, as the
+    // window's last-resort handler would.
+    tolvarix::InitFloatEnvironment();
+    shown = tolvarix::DisplayText(e.what());
+    return Outcome::kFailed;
+  }
+}
+
+// Puts `text` into the buffer of `stream` byte for byte: a field may hold any bytes, zero bytes
+// included. An empty view may carry a null pointer, which fwrite must not be given.
+void Put(std::FILE* stream, std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Writes `text` to `stream` and flushes it, so that a person at a terminal or a program at the
+// other end of a pipe sees each result at once. False when the write failed.
+bool Write(std::FILE* stream, std::string_view text) {
+  Put(stream, text);
+  return std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+// Writes `prefix`, `text` and a line feed as one line.
+bool WriteLine(std::FILE* stream, std::string_view prefix, std::string_view text) {
+  Put(stream, prefix);
+  Put(stream, text);
+  return Write(stream, "\n");
+}
+
+// Reports a failure of the program itself, not of an action, on standard error.
+int ReportSystemError(const char* what, int error) {
+  std::fprintf(stderr, "tolvarix-cli: %s: %s\n", what, std::strerror(error));
+  return 1;
+}
+
+// Actions from the command line. A text that comes last is followed by Enter, the way a person
+// types a calculation and presses Enter. The run stops at the first error.
+int RunArguments(int count, char** words) {
+  std::string field = "0";
+  std::string shown;
+  for (int i = 0; i < count; ++i) {
+    Action action = Classify(words[i]);
+    if (action.kind == ActionKind::kText) {
+      field = words[i];
+      if (i + 1 < count) continue;
+      action = {ActionKind::kEnter, LengthUnit::INCH};
+    }
+    if (Perform(action, field, shown) == Outcome::kFailed) {
+      WriteLine(stderr, {}, shown);
+      return 1;
+    }
+  }
+  if (!WriteLine(stdout, {}, field)) return ReportSystemError("cannot write the result", errno);
+  return 0;
+}
+
+// The buffer POSIX getline grows with realloc, freed on every way out.
+struct LineBuffer {
+  char* data = nullptr;
+  std::size_t capacity = 0;
+  LineBuffer() = default;
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() { std::free(data); }
+};
+
+// Actions from standard input, one a line, any bytes and any length. Every click and every Enter
+// answers with one line; errors are answered and the run goes on, as the window goes on after its
+// error box is closed.
+int RunInput() {
+  std::string field = "0";
+  std::string shown;
+  LineBuffer buffer;
+
+  for (;;) {
+    const ssize_t length = getline(&buffer.data, &buffer.capacity, stdin);
+    if (length < 0) break;
+    std::string_view line(buffer.data, static_cast<std::size_t>(length));
+    if (line.back() == '\n') line.remove_suffix(1);
+
+    const Action action = Classify(line);
+    if (action.kind == ActionKind::kText) {
+      field.assign(line);
+      continue;
+    }
+    const bool written = Perform(action, field, shown) == Outcome::kFailed
+                             ? WriteLine(stdout, "error: ", shown)
+                             : WriteLine(stdout, {}, field);
+    if (!written) return ReportSystemError("cannot write the result", errno);
+  }
+  if (std::ferror(stdin)) return ReportSystemError("cannot read the input", errno);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tolvarix::InitFloatEnvironment();
+
+  if (argc > 1) {
+    const std::string_view first = argv[1];
+    if (first == "--help") {
+      if (!Write(stdout, kHelpText)) {
+        return ReportSystemError("cannot write the help", errno);
+      }
+      return 0;
+    }
+    if (first == "--version") {
+      if (!Write(stdout, kVersionText)) {
+        return ReportSystemError("cannot write the version", errno);
+      }
+      return 0;
+    }
+    return RunArguments(argc - 1, argv + 1);
+  }
+  return RunInput();
+}

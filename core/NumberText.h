@@ -19,8 +19,9 @@ namespace tolvarix {
 // The number at the start of `text` as a double. Blanks (tab, LF, VT, FF, CR, space) before it
 // are skipped; whatever follows it is ignored. A text that holds no number reads as zero, a
 // negative zero when its first non-blank byte is '-'. Beyond the double range the result is an
-// infinity or a zero, except that a value beyond the extended range (about 1.19e4932) raises
-// EOverflow.
+// infinity or a zero. EOverflow is raised only when the digits scaled by a decimal exponent of at
+// most 4932 go beyond the extended range (2e4932, 10e4932); a written exponent above 4932, or a
+// decimal exponent above 4932 after the point is placed, reads as infinity (1e4933) or zero.
 double ReadNumber(std::string_view text);
 
 // The items of "%f%c%f": first number, operator character, second number.
