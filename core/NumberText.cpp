@@ -1,6 +1,7 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +62,85 @@ long double DecimalValue(std::uint64_t mantissa, std::int64_t significant, std::
   const long double product = m * Pow10(static_cast<int>(e));
   if (std::isinf(product)) throw EOverflow();
   return product;
+}
+
+// The common case of a number, read without going through memory in the extended format:
+// blanks, an optional sign, 1 to 19 significant digits with at most one point among them, and no
+// exponent. A text of any other form (no digit, INF or NAN, an exponent letter after the digits,
+// 20 digits or more) is not taken; ReadExtended reads it. The scan stops at the end of the view or
+// at the first byte that continues no number, a zero byte included, so the end of the text need
+// not be found first.
+struct PlainNumber {
+  std::uint64_t mantissa;  // the digits without the leading zeros
+  int exponent;            // the value is mantissa * 10^exponent; exponent <= 0
+  bool negative;
+  const char* next;  // the first byte not consumed
+};
+
+inline bool ReadPlain(const char* p, const char* end, PlainNumber& number) {
+  while (p != end && IsBlank(*p))
+    ++p;
+  number.negative = false;
+  if (p != end && (*p == '-' || *p == '+')) number.negative = *p++ == '-';
+  const char* const start = p;
+  std::uint64_t mantissa = 0;
+  while (p != end && *p == '0')
+    ++p;
+  const char* digits = p;
+  while (p != end && IsDigit(*p)) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');  // wraps only past 19 digits
+    ++p;
+  }
+  std::ptrdiff_t significant = p - digits;
+  int exponent = 0;
+  if (p != end && *p == '.') {
+    const char* fraction = ++p;
+    if (significant == 0) {
+      while (p != end && *p == '0')
+        ++p;
+    }
+    digits = p;
+    while (p != end && IsDigit(*p)) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+      ++p;
+    }
+    significant += p - digits;
+    if (p - start == 1) return false;  // a point alone is no number
+    exponent = -static_cast<int>(p - fraction);
+  } else if (p == start) {
+    return false;
+  }
+  if (significant > kMaxReadDigits || (p != end && (*p == 'e' || *p == 'E'))) return false;
+  number.mantissa = mantissa;
+  number.exponent = exponent;
+  number.next = p;
+  return true;
+}
+
+// A plain number of at most 27 decimals, as DecimalValue forms it: the value is zero or lies
+// between 10^-27 and 10^19, far from the edges of the double range, so the conversion
+// instruction narrows it exactly as NarrowToDouble would. An integer needs no extended step at
+// all: its one rounding is that of the conversion. Kept in one expression so that the extended
+// value stays in a register.
+inline bool PlainToDouble(const PlainNumber& number, double& result) {
+  if (number.exponent < -27) return false;
+  const double magnitude = number.exponent == 0
+                               ? static_cast<double>(number.mantissa)
+                               : static_cast<double>(static_cast<long double>(number.mantissa) /
+                                                     kExactPow10[-number.exponent]);
+  result = number.negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The same for single: below 10^19 the value is short of the top binade of single as well.
+inline bool PlainToSingle(const PlainNumber& number, float& result) {
+  if (number.exponent < -27) return false;
+  const float magnitude = number.exponent == 0
+                              ? static_cast<float>(static_cast<long double>(number.mantissa))
+                              : static_cast<float>(static_cast<long double>(number.mantissa) /
+                                                   kExactPow10[-number.exponent]);
+  result = number.negative ? -magnitude : magnitude;
+  return true;
 }
 
 // Reads one number starting at `p`: blanks, an optional sign, then either one of the special
@@ -173,11 +253,12 @@ constexpr int CeilDiv(int a, int b) {
 }
 
 // x rounded to an integer, ties to even, for 0 <= x < 2^64, in the rounding mode in force
-// (round to nearest). Adding 2^63 to a smaller x leaves a sum whose last significand bit is
-// worth 1, so the addition itself does the rounding and the significand holds 2^63 + N; from
-// 2^63 up x is already an integer. No conversion instruction is used, so the compiler has no
-// reason to switch the rounding mode around it.
+// (round to nearest). Below 2^62 that is llrint, a single fistp in the mode in force, with no
+// switch of the rounding mode around it (a cast would truncate and need one). Above, adding 2^63
+// to a smaller x leaves a sum whose last significand bit is worth 1, so the addition itself does
+// the rounding and the significand holds 2^63 + N; from 2^63 up x is already an integer.
 std::uint64_t RoundToInteger(long double x) {
+  if (x < 0x1p62L) return static_cast<std::uint64_t>(std::llrint(x));
   constexpr long double kTwo63 = 0x1p63L;
   if (x >= kTwo63) return BitsOf(x).significand;
   const long double sum = x + kTwo63;
@@ -206,6 +287,11 @@ std::size_t WriteSpecial(const char* word, char* out) {
 }  // namespace
 
 double ReadNumber(std::string_view text) {
+  PlainNumber plain;
+  double result;
+  if (ReadPlain(text.data(), text.data() + text.size(), plain) && PlainToDouble(plain, result)) {
+    return result;
+  }
   const char* end = TextEnd(text);
   const Reading reading = ReadExtended(text.data(), end);
   if (reading.outcome != Reading::kNumber) {
@@ -218,6 +304,18 @@ double ReadNumber(std::string_view text) {
 }
 
 int ScanOperation(std::string_view text, Operation& items) {
+  const char* const view_end = text.data() + text.size();
+  PlainNumber plain;
+  if (ReadPlain(text.data(), view_end, plain) && PlainToSingle(plain, items.first)) {
+    const char* const after = plain.next;
+    if (after == view_end || *after == '\0') return 1;
+    items.op = *after;
+    if (ReadPlain(after + 1, view_end, plain) && PlainToSingle(plain, items.second)) return 3;
+    const Reading second = ReadExtended(after + 1, TextEnd(text));
+    if (second.outcome != Reading::kNumber) return 2;
+    items.second = NarrowToSingle(second.value);
+    return 3;
+  }
   const char* end = TextEnd(text);
   const Reading first = ReadExtended(text.data(), end);
   if (first.outcome == Reading::kEndOfText) return -1;
@@ -238,6 +336,25 @@ std::size_t WriteFixed(double value, char* out) {
   char* p = out;
   if (std::signbit(value)) *p++ = '-';
 
+  // Below 2^43 (about 8.8e12) all digits are those of one integer, |value| * 10^6 rounded to
+  // extended and then to an integer: its quotient by 10^6 before the point, the remainder after.
+  // This is what the general path below gives for K <= 13, without the estimate of K.
+  if (std::fabs(value) < 0x1p43) {
+    const std::uint64_t scaled = static_cast<std::uint64_t>(
+        std::llrint(std::fabs(static_cast<long double>(value)) * kExactPow10[kDecimals]));
+    const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
+    int length = 1;
+    while (length < 13 && whole >= kPow10Integer[length])
+      ++length;
+    WriteDigits(whole, length, p);
+    p += length;
+    *p++ = '.';
+    WriteDigits(scaled % kPow10Integer[kDecimals], kDecimals, p);
+    p += kDecimals;
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
+  }
+
   // The digits, and K, the number of digits before the point. At most 20 digits come from the
   // rounded integer; zeros fill up the rest.
   char digits[kMaxDigitPositions];
@@ -247,9 +364,13 @@ std::size_t WriteFixed(double value, char* out) {
   if (a != 0.0L) {
     // Estimate K from the binary exponent and the seven bits after the leading one: log10(2) is
     // about 19728 / 65536. The estimate is the true digit count or one off either way.
-    const ExtendedBits bits = BitsOf(a);
-    const int binary_exponent = (bits.sign_exponent & 0x7FFF) - kExtendedBias;
-    const int top_bits = static_cast<int>((bits.significand >> 56) & 0x7F);
+    // The bits are taken from the double, not from `a`: reading an extended value's bits from
+    // integer registers costs a store and a reload that the processor cannot forward. A
+    // subnormal double gives a smaller estimate than its extended form would, but both are far
+    // below -6 and give no digit.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int binary_exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    const int top_bits = static_cast<int>((bits >> 45) & 0x7F);
     k = CeilDiv(19728 * binary_exponent + 154 * top_bits, 65536);
     int n = k + kDecimals;
     if (n >= 0) {

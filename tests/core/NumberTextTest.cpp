@@ -112,7 +112,8 @@ TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 200000; ++i) {
     // Build the text from known parts: up to 19 significant digits, a point somewhere, leading
-    // zeros, an exponent; the model gets M and e directly.
+    // zeros, an exponent in half of them (the plain form is the common one); the model gets M and
+    // e directly.
     const int digit_count = 1 + static_cast<int>(random() % 19);
     std::string digits;
     digits.push_back(static_cast<char>('1' + random() % 9));
@@ -121,7 +122,8 @@ TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
     const std::uint64_t mantissa = std::stoull(digits);
     const int point = static_cast<int>(random() % (digit_count + 1));
     const int leading_zeros = static_cast<int>(random() % 3);
-    const int exponent = static_cast<int>(random() % 9000) - 4500;
+    const bool with_exponent = (random() & 1) != 0;
+    const int exponent = with_exponent ? static_cast<int>(random() % 9000) - 4500 : 0;
     const bool negative = random() & 1;
     std::string text = negative ? "-" : "";
     if (point == 0) {
@@ -132,7 +134,7 @@ TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
         text.push_back(digits[static_cast<std::size_t>(d)]);
       }
     }
-    text.append("e").append(std::to_string(exponent));
+    if (with_exponent) text.append("e").append(std::to_string(exponent));
     const int scale = point == 0 ? -leading_zeros : point;
     const int e = exponent + scale - digit_count;
     if (e > kMaxDecimalExponent || e < -kMaxDecimalExponent) continue;
