@@ -44,10 +44,11 @@ constexpr std::size_t kMaxFixedLength = 47;
 // Writes `value` in fixed notation with six digits after the point. The digits are those of
 // |value| * 10^6 rounded to extended and then to an integer (ties to even), so near a tie the last
 // digit can differ from printf("%f"), whose rounding is of the exact value. From 14 digits before
-// the point on, the 19th (at times 20th) significant digit is rounded and zeros follow, and values
-// of 10^40 and up are written as d.ddd...e+NN with 40 digits. Infinities and NaNs are written as
-// +INF, -INF, +NAN, -NAN. `out` must have room for kMaxFixedLength + 1 bytes; the text is
-// zero-terminated and its length (4 to 47) is returned.
+// the point on, the 19th (at times 20th) significant digit is rounded and zeros follow. No more
+// than 40 digits are written: from 35 digits before the point on there are fewer decimals (none,
+// and no point, at 40), and values of 10^40 and up are written as d.ddd...e+NN with 40 digits.
+// Infinities and NaNs are written as +INF, -INF, +NAN, -NAN. `out` must have room for
+// kMaxFixedLength + 1 bytes; the text is zero-terminated and its length (4 to 47) is returned.
 std::size_t WriteFixed(double value, char* out);
 
 }  // namespace tolvarix
