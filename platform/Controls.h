@@ -72,7 +72,8 @@ class TReader {
 int ReadInteger(const TProperty& property);
 bool ReadBoolean(const TProperty& property);
 std::string ReadString(const TProperty& property);
-std::string ReadIdentifier(const TProperty& property, std::initializer_list<std::string_view> allowed);
+std::string ReadIdentifier(const TProperty& property,
+                           std::initializer_list<std::string_view> allowed);
 std::vector<std::string> ReadSet(const TProperty& property,
                                  std::initializer_list<std::string_view> allowed);
 [[noreturn]] void ThrowUnknownProperty(const TProperty& property);

@@ -9,7 +9,9 @@ bool IsIdentifierStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+bool IsIdentifierChar(char c) {
+  return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
 
 // Reads one line at a time and the tokens in it.
 class Parser {
@@ -47,7 +49,8 @@ class Parser {
   }
 
   void SkipSpaces() {
-    while (pos_ < current_.size() && (current_[pos_] == ' ' || current_[pos_] == '\t')) ++pos_;
+    while (pos_ < current_.size() && (current_[pos_] == ' ' || current_[pos_] == '\t'))
+      ++pos_;
   }
 
   bool AtEnd() const { return pos_ >= current_.size(); }

@@ -55,7 +55,8 @@ std::string ReadIdentifier(const TProperty& property,
   if (value.kind != TPropertyValue::Kind::Identifier ||
       std::find(allowed.begin(), allowed.end(), value.text) == allowed.end()) {
     std::string list;
-    for (const auto item : allowed) list += (list.empty() ? "" : ", ") + std::string(item);
+    for (const auto item : allowed)
+      list += (list.empty() ? "" : ", ") + std::string(item);
     ThrowBadValue(property, "one of " + list);
   }
   return value.text;
@@ -84,7 +85,8 @@ TComponent::~TComponent() {
 }
 
 void TComponent::DestroyComponents() {
-  while (!components_.empty()) delete components_.back();  // each erases itself
+  while (!components_.empty())
+    delete components_.back();  // each erases itself
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
@@ -228,12 +230,15 @@ std::vector<TToolButton*> TToolBar::Buttons() const {
       if (button && button->Parent() == this) buttons.push_back(button);
     }
   }
-  std::stable_sort(buttons.begin(), buttons.end(),
-                   [](const TToolButton* a, const TToolButton* b) { return a->Left() < b->Left(); });
+  std::stable_sort(buttons.begin(), buttons.end(), [](const TToolButton* a, const TToolButton* b) {
+    return a->Left() < b->Left();
+  });
   return buttons;
 }
 
-void TToolBar::Loaded() { ArrangeButtons(); }
+void TToolBar::Loaded() {
+  ArrangeButtons();
+}
 
 void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {
   const std::string& name = property.name;
@@ -242,9 +247,8 @@ void TToolButton::SetProperty(const TProperty& property, const TReader& reader) 
   } else if (name == "Down") {
     SetDown(ReadBoolean(property));
   } else if (name == "Style") {
-    style_ = ReadIdentifier(property, {"tbsButton", "tbsCheck"}) == "tbsCheck"
-                 ? TStyle::Check
-                 : TStyle::Button;
+    style_ = ReadIdentifier(property, {"tbsButton", "tbsCheck"}) == "tbsCheck" ? TStyle::Check
+                                                                               : TStyle::Button;
   } else if (name == "Grouped") {
     grouped_ = ReadBoolean(property);
   } else if (name == "AllowAllUp") {
@@ -280,7 +284,8 @@ class FormReader final : public TReader {
     }
     form_.SetName(root.name);
     SetProperties(form_, root);
-    for (const auto& child : root.children) ReadChild(form_, child);
+    for (const auto& child : root.children)
+      ReadChild(form_, child);
     for (const auto& [property, assign] : fixups_) {
       TComponent* component = form_.FindComponent(property.value.text);
       if (!component) Fail(property.line, "no component named " + property.value.text);
@@ -292,7 +297,8 @@ class FormReader final : public TReader {
         Fail(root.line, "the form needs a component " + std::string(field.Name) + " of its class");
       }
     }
-    for (auto* component : form_.Components()) component->Loaded();
+    for (auto* component : form_.Components())
+      component->Loaded();
     form_.Loaded();
   }
 
@@ -358,7 +364,8 @@ class FormReader final : public TReader {
     control->SetName(object.name);
     control->SetParent(parentWindow);
     SetProperties(*control, object);
-    for (const auto& child : object.children) ReadChild(*control, child);
+    for (const auto& child : object.children)
+      ReadChild(*control, child);
   }
 
   TForm& form_;
@@ -376,7 +383,9 @@ std::string ResourceName(std::string_view className) {
 
 }  // namespace
 
-void TForm::ReadForm() { ReadForm(LoadResourceText(ResourceName(formClass_.ClassName))); }
+void TForm::ReadForm() {
+  ReadForm(LoadResourceText(ResourceName(formClass_.ClassName)));
+}
 
 void TForm::ReadForm(std::string_view text) {
   const std::string source = ResourceName(formClass_.ClassName);

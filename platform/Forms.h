@@ -84,8 +84,8 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
   TWinControl* ActiveControl() const { return activeControl_; }
 
-  void Show();   // backend: makes the window visible, placed and styled as its settings say
-  void Close();  // backend: hides the window; closing the main form ends the application
+  void Show();           // backend: makes the window visible, placed and styled as its settings say
+  void Close();          // backend: hides the window; closing the main form ends the application
   bool Visible() const;  // backend
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
@@ -101,7 +101,6 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
 };
-
 
 // The application object, one per process, made by the platform before WinMain runs.
 class TApplication : public TComponent {
@@ -149,9 +148,9 @@ class TApplication : public TComponent {
   bool ShowMainForm = true;
 
   // Shows the main form and handles messages until Terminate.
-  void Run();                 // backend
-  void HandleMessage();       // backend: handles the waiting messages, or waits for one
-  void Terminate();           // backend: ends Run once the running handler returns
+  void Run();            // backend
+  void HandleMessage();  // backend: handles the waiting messages, or waits for one
+  void Terminate();      // backend: ends Run once the running handler returns
   bool Terminated() const { return terminated_; }
 
   // The end of every error caught by a window's MainWndProc: an EAbort is dropped, otherwise

@@ -32,10 +32,18 @@ constexpr TFormClass kWinFormClass{"TWinForm", kFields, kMethods};
 
 TWinForm::TWinForm(TComponent* owner) : TForm(owner, kWinFormClass) {}
 
-void TWinForm::toMMClick(TObject*) { Convert(LengthUnit::MM); }
-void TWinForm::toINCHClick(TObject*) { Convert(LengthUnit::INCH); }
-void TWinForm::toMICRONClick(TObject*) { Convert(LengthUnit::MICRON); }
-void TWinForm::toMILClick(TObject*) { Convert(LengthUnit::MIL); }
+void TWinForm::toMMClick(TObject*) {
+  Convert(LengthUnit::MM);
+}
+void TWinForm::toINCHClick(TObject*) {
+  Convert(LengthUnit::INCH);
+}
+void TWinForm::toMICRONClick(TObject*) {
+  Convert(LengthUnit::MICRON);
+}
+void TWinForm::toMILClick(TObject*) {
+  Convert(LengthUnit::MIL);
+}
 
 void TWinForm::CalcEditKeyPress(TObject*, char& Key) {
   if (Key != '\r') return;

@@ -8,8 +8,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 #include <cstdlib>
 #include <exception>
@@ -20,7 +20,9 @@
 
 namespace tolvarix {
 
-TApplication::TApplication() : TComponent(nullptr), Handle(new HWND__{}) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr), Handle(new HWND__{}) {
+  Application = this;
+}
 
 TApplication::~TApplication() {
   DestroyComponents();
@@ -33,7 +35,9 @@ TApplication::TTitle& TApplication::TTitle::operator=(std::string_view title) {
   return *this;
 }
 
-TApplication::TTitle::operator std::string() const { return application_.Handle->caption; }
+TApplication::TTitle::operator std::string() const {
+  return application_.Handle->caption;
+}
 
 void TApplication::Run() {
   if (terminated_) return;
@@ -86,8 +90,8 @@ class ErrorBox final : public QMessageBox {
     for (const QAbstractButton* button : buttons()) {
       buttonTexts += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
     }
-    QGuiApplication::clipboard()->setText(rule + windowTitle() + QLatin1Char('\n') + rule +
-                                          text() + QLatin1Char('\n') + rule + buttonTexts +
+    QGuiApplication::clipboard()->setText(rule + windowTitle() + QLatin1Char('\n') + rule + text() +
+                                          QLatin1Char('\n') + rule + buttonTexts +
                                           QLatin1Char('\n') + rule);
   }
 };
@@ -115,15 +119,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   box.winId();
   if (owner && (owner->exStyle & WS_EX_TOOLWINDOW)) SkipTaskbarAndPager(box.windowHandle());
   box.exec();
-  if (active) {
-    active->raise();
-    active->activateWindow();
-  }
+  if (active) active->activateWindow();
   return IDOK;
 }
 
 std::string LoadResourceText(std::string_view name) {
-  QFile file(QStringLiteral(":/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  QFile file(QStringLiteral(":/") +
+             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   if (!file.open(QIODevice::ReadOnly)) {
     throw EResNotFound("Resource " + std::string(name) + " not found");
   }

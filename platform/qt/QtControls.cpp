@@ -366,7 +366,6 @@ void TForm::Show() {
     }
   }
   widget->show();
-  widget->raise();
   widget->activateWindow();
 }
 

@@ -9,8 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -26,7 +26,8 @@ xcb_connection_t* X11Connection() {
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  const auto cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
       xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
@@ -68,8 +69,8 @@ QMargins RequestFrameExtents(QWindow* window) {
   if (!connection || !window) return {};
   const xcb_window_t root = RootOf(connection);
   const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"),
-                                  XCB_ATOM_ATOM, 4096);
+  const auto supported =
+      Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
   if (std::find(supported.begin(), supported.end(), request) == supported.end()) return {};
 
   const auto id = static_cast<xcb_window_t>(window->winId());
