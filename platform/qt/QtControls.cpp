@@ -33,6 +33,7 @@ class EditWidget final : public QLineEdit {
 
  protected:
   bool event(QEvent* event) override {
+    if (!Attached(edit_)) return QLineEdit::event(event);
     bool result = false;
     edit_.MainWndProc([&] { result = Handle(event); });
     return result;
@@ -95,6 +96,7 @@ class BarWidget final : public QWidget {
 
  protected:
   bool event(QEvent* event) override {
+    if (!Attached(bar_)) return QWidget::event(event);
     bool result = false;
     bar_.MainWndProc([&] { result = QWidget::event(event); });
     return result;
@@ -119,6 +121,7 @@ class ButtonWidget final : public QToolButton {
 
  protected:
   bool event(QEvent* event) override {
+    if (!Attached(button_)) return QToolButton::event(event);
     bool result = false;
     WithBar([&] { result = QToolButton::event(event); });
     return result;
@@ -148,6 +151,7 @@ class FormWidget final : public QWidget {
 
  protected:
   bool event(QEvent* event) override {
+    if (!Attached(form_)) return QWidget::event(event);
     bool result = false;
     form_.MainWndProc([&] {
       if (event->type() == QEvent::Close) {
@@ -179,6 +183,7 @@ class FormWidget final : public QWidget {
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
+  if (native_) native_->detached = true;
   DestroyComponents();
   delete WidgetOf(this);
 }

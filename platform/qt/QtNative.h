@@ -22,7 +22,15 @@ struct TNativeControl {
   QPointer<QWidget> widget;
   // A tool button's down state, kept until the bar makes the button checkable.
   bool down = false;
+  // Set when the control starts to be destroyed: from then on its widget handles its events
+  // without the control, which is no longer whole.
+  bool detached = false;
 };
+
+// Whether the widget's events still go through its control.
+inline bool Attached(const TControl& control) {
+  return control.Native() && !control.Native()->detached;
+}
 
 // The widget of a control, or null.
 inline QWidget* WidgetOf(const TControl* control) {
