@@ -144,6 +144,8 @@ int RunProgram(int argc, char** argv, int (*entry)(HINSTANCE, HINSTANCE, LPSTR, 
   QApplication qt(argc, argv);
   // The program ends when its main form closes, whatever kind of window that is.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The desktop entry the window belongs to, for its icon and name in the desktop's lists.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvarix.Tolvarix"));
   int result = 0;
   try {
     TApplication application;
