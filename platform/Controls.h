@@ -143,7 +143,8 @@ class TControl : public TComponent {
  protected:
   // The window of this control. Each backend constructor makes it.
   std::unique_ptr<TNativeControl> native_;
-  // Backend: move and resize, and change the font of, the native window.
+  // Backend: name, move and resize, and change the font of, the native window.
+  void ApplyName();
   void ApplyBounds();
   void ApplyFont();
 

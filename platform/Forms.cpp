@@ -160,7 +160,7 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
 
 void TControl::SetName(std::string name) {
   TComponent::SetName(std::move(name));
-  ApplyBounds();  // the backend names its window after the control
+  ApplyName();
 }
 
 void TWinControl::SetProperty(const TProperty& property, const TReader& reader) {

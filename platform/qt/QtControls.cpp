@@ -200,11 +200,14 @@ void TControl::SetParent(TWinControl* parent) {
   }
 }
 
+// The widget bears the control's name, so that tests and tools can find it.
+void TControl::ApplyName() {
+  if (QWidget* widget = WidgetOf(this)) widget->setObjectName(QString::fromStdString(Name()));
+}
+
 void TControl::ApplyBounds() {
   QWidget* widget = WidgetOf(this);
-  if (!widget) return;
-  widget->setObjectName(QString::fromStdString(Name()));
-  if (!widget->isWindow()) widget->setGeometry(left_, top_, width_, height_);
+  if (widget && !widget->isWindow()) widget->setGeometry(left_, top_, width_, height_);
 }
 
 void TControl::ApplyFont() {

@@ -117,6 +117,13 @@ if [ -n "$screenshot" ]; then
   echo "saved $screenshot"
 fi
 
+echo "== minimizing"
+# A tool window cannot be minimized: without a task-bar entry it could not be brought back.
+xdotool windowminimize "$window"
+sleep 0.5
+check "still shown after a request to minimize" \
+  "$(xwininfo -id "$window" | awk '/Map State/ {print $NF}')" IsViewable
+
 echo "== closing"
 xdotool key alt+F4
 wait_for_exit
