@@ -9,14 +9,19 @@ cd "$(dirname "$0")/../.."
 rounds=${1:-15}
 idle=${2:-2}
 source scripts/packages.sh
-scripts/install-deps "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" galculator
+scripts/install-deps "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" galculator dbus-daemon
 cmake --preset linux -DTOLVARIX_TESTS=OFF -DTOLVARIX_BENCH=OFF >/dev/null
 cmake --build --preset linux --target tolvarix >/dev/null || exit 1
 source tests/e2e/session.sh
 c++ -std=c++20 -O2 -o "$work/probe" bench/startup/probe.cpp -lxcb || exit 1
 start_desktop || exit 1
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" NO_AT_BRIDGE=1
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
+# A session bus, as every desktop has: without one, each toolkit tries to start one itself.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+    { read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS=$address; pids+=($pid)"; })"
+fi
 
 programs=("$PWD/build/linux/ui/tolvarix" /usr/bin/xcalc /usr/bin/galculator)
 names=(tolvarix xcalc galculator)

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -347,7 +349,6 @@ void TForm::Loaded() {
   } else {
     widget->setFixedSize(clientWidth_, clientHeight_);
   }
-  if (!icon_.empty()) widget->setWindowIcon(QIcon(QStringLiteral(":/") + FromUtf8(icon_)));
   if (QWidget* active = WidgetOf(activeControl_)) {
     active->setFocus();
     widget->setFocusProxy(active);  // the focus the form is given goes on to the active control
@@ -357,7 +358,8 @@ void TForm::Loaded() {
 void TForm::Show() {
   QWidget* widget = WidgetOf(this);
   if (!widget) return;
-  if (!widget->testAttribute(Qt::WA_WState_Created)) {
+  const bool first = !widget->testAttribute(Qt::WA_WState_Created);
+  if (first) {
     widget->winId();  // the native window, so that its state can be set before it is mapped
     if (Application && (GetWindowLongA(Application->Handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
       SkipTaskbarAndPager(widget->windowHandle());
@@ -375,6 +377,17 @@ void TForm::Show() {
   }
   widget->show();
   widget->activateWindow();
+  if (first && !icon_.empty()) {
+    // The icon comes once the window is up: loading the image reader of its format would delay
+    // the window by milliseconds. It is read as the format it is, since a resource name has no
+    // suffix and guessing the format from the MIME database costs more still.
+    QMetaObject::invokeMethod(
+        widget,
+        [widget, path = QStringLiteral(":/") + FromUtf8(icon_)] {
+          widget->setWindowIcon(QIcon(QPixmap::fromImage(QImage(path, "ICO"))));
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TForm::Close() {

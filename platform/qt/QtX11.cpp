@@ -86,13 +86,13 @@ QMargins RequestFrameExtents(QWindow* window) {
   xcb_flush(connection);
   // The manager answers by setting the property; a manager that is slow to answer costs at most
   // a tenth of a second, after which the window is placed as if it had no frame.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
     const auto items = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
     if (items.size() == 4) {
       return QMargins(static_cast<int>(items[0]), static_cast<int>(items[2]),
                       static_cast<int>(items[1]), static_cast<int>(items[3]));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return {};
 }

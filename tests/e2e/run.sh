@@ -40,6 +40,7 @@ frame_height=$((58 + top + bottom))
 check "frame centred across" $((client_x - left)) $(((SCREEN_WIDTH - frame_width) / 2))
 check "frame centred down" $((client_y - top)) $(((SCREEN_HEIGHT - frame_height) / 2))
 check "active at start" "$(active_window)" "$window"
+check "the calculator icon" "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (32 x 32)')" 1
 
 echo "== typing, clicks and Enter"
 check "0 selected at start" "$(selected_text)" 0
