@@ -10,9 +10,9 @@
 #include <QFocusEvent>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
