@@ -1,0 +1,188 @@
+// The form and the application object. A form is a window built from a form description, the
+// resource named after its class; the application object owns the forms, runs the message loop
+// and shows the errors that reach it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Controls.h"
+#include "platform/Windows.h"
+
+namespace tolvarix {
+
+// A field of a form class that the description fills with the component of the same name.
+struct TPublishedField {
+  std::string_view Name;
+  // Stores `component` in the field; false when it is not of the field's class.
+  bool (*Assign)(TForm* form, TComponent* component);
+};
+
+// A method of a form class that the description binds to events by its name. Exactly one of
+// the two calls is set, after the method's signature.
+struct TPublishedMethod {
+  std::string_view Name;
+  void (*Notify)(TForm* form, TObject* sender);
+  void (*KeyPress)(TForm* form, TObject* sender, char& key);
+};
+
+// What a form class shows of itself to the reading of its description: its name (the resource
+// is the name in capitals), its fields and its methods.
+struct TFormClass {
+  std::string_view ClassName;
+  std::span<const TPublishedField> Fields;
+  std::span<const TPublishedMethod> Methods;
+};
+
+template <class Form, class Control, Control* Form::*Field>
+constexpr TPublishedField PublishField(std::string_view name) {
+  return {name, [](TForm* form, TComponent* component) {
+            auto* control = dynamic_cast<Control*>(component);
+            if (control) static_cast<Form*>(form)->*Field = control;
+            return control != nullptr;
+          }};
+}
+
+template <class Form, void (Form::*Method)(TObject*)>
+constexpr TPublishedMethod PublishNotify(std::string_view name) {
+  return {name, [](TForm* form, TObject* sender) { (static_cast<Form*>(form)->*Method)(sender); },
+          nullptr};
+}
+
+template <class Form, void (Form::*Method)(TObject*, char&)>
+constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
+  return {name, nullptr, [](TForm* form, TObject* sender, char& key) {
+            (static_cast<Form*>(form)->*Method)(sender, key);
+          }};
+}
+
+// A top-level window. Its class, its settings, its controls and the binding of their events
+// come from the form description of its class.
+class TForm : public TWinControl {
+ public:
+  enum class TBorderStyle : std::uint8_t { Sizeable, Single, ToolWindow };
+  enum class TFormStyle : std::uint8_t { Normal, StayOnTop };
+  enum class TPosition : std::uint8_t { Designed, ScreenCenter };
+
+  TForm(TComponent* owner, const TFormClass& formClass);  // backend
+  ~TForm() override;
+
+  const TFormClass& FormClass() const { return formClass_; }
+  // Reads the description of the form's class from the resources of the program and builds the
+  // window from it; raises EResNotFound or EReadError.
+  void ReadForm();
+  // Builds the window from the description `text`.
+  void ReadForm(std::string_view text);
+
+  std::string Caption() const { return caption_; }
+  void SetCaption(std::string caption);  // backend
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  TFormStyle FormStyle() const { return formStyle_; }
+  TPosition Position() const { return position_; }
+  TWinControl* ActiveControl() const { return activeControl_; }
+
+  void Show();           // backend: makes the window visible, placed and styled as its settings say
+  void Close();          // backend: hides the window; closing the main form ends the application
+  bool Visible() const;  // backend
+
+  void SetProperty(const TProperty& property, const TReader& reader) override;
+  void Loaded() override;  // backend: applies the settings read
+
+ private:
+  const TFormClass& formClass_;
+  std::string caption_;
+  int clientWidth_ = 0, clientHeight_ = 0;
+  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+  TFormStyle formStyle_ = TFormStyle::Normal;
+  TPosition position_ = TPosition::Designed;
+  TWinControl* activeControl_ = nullptr;
+  std::string icon_;
+};
+
+// The application object, one per process, made by the platform before WinMain runs.
+class TApplication : public TComponent {
+ public:
+  TApplication();  // backend: makes the hidden application window
+  ~TApplication() override;
+
+  // The hidden application window. It owns the program's other windows; its extended style
+  // WS_EX_TOOLWINDOW, set before any window is shown, keeps them all off the task bar.
+  const HWND Handle;
+
+  // The application title: the caption of the hidden window, and the caption of error boxes.
+  class TTitle {
+   public:
+    explicit TTitle(TApplication& application) : application_(application) {}
+    TTitle& operator=(std::string_view title);
+    operator std::string() const;
+
+   private:
+    TApplication& application_;
+  } Title{*this};
+
+  // An error handler that replaces the error box when assigned.
+  std::function<void(TObject* sender, const Exception& error)> OnException;
+
+  // Runs the installed initialisation procedure InitProc, if any.
+  void Initialize();
+  // Makes a form of class Form, stores it in `reference` before its window is built, and builds
+  // the window; the first form made becomes the main form. When the building fails, `reference`
+  // is null again, the form is destroyed and the error goes on.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    auto* form = new Form(this);
+    reference = form;
+    try {
+      form->ReadForm();
+    } catch (...) {
+      reference = nullptr;
+      delete form;
+      throw;
+    }
+    if (MainForm() == nullptr) SetMainForm(form);
+  }
+  TForm* MainForm() const { return mainForm_; }
+  bool ShowMainForm = true;
+
+  // Shows the main form and handles messages until Terminate.
+  void Run();            // backend
+  void HandleMessage();  // backend: handles the waiting messages, or waits for one
+  void Terminate();      // backend: ends Run once the running handler returns
+  bool Terminated() const { return terminated_; }
+
+  // The end of every error caught by a window's MainWndProc: an EAbort is dropped, otherwise
+  // OnException, when assigned, or ShowException gets it.
+  void HandleException(TObject* sender, const Exception& error);
+  // The error box: the message by DisplayText, captioned with Title, with the stop icon and an
+  // OK button, above every window of the program, which take no input while it is up.
+  void ShowException(const Exception& error);
+  // An error outside the Exception family, shown as ShowException shows its text.
+  void ShowUnknownError(std::string_view what);
+
+ protected:
+  void SetMainForm(TForm* form) { mainForm_ = form; }
+  friend class TForm;  // a destroyed form stops being the main form
+
+ private:
+  void CancelMode();  // backend: a window that holds the mouse lets it go
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+// The application object while it exists, null otherwise.
+extern TApplication* Application;
+// The procedure Initialize runs; none is installed in Tolvarix.
+extern void (*InitProc)();
+
+// The text of a resource of the program, such as the form description TWINFORM; raises
+// EResNotFound. Backend.
+std::string LoadResourceText(std::string_view name);
+
+// The platform's start: sets the floating-point environment, makes the application object, runs
+// `entry` (WinMain) and frees everything after it. The result is the entry's. Backend.
+int RunProgram(int argc, char** argv, int (*entry)(HINSTANCE, HINSTANCE, LPSTR, int));
+
+}  // namespace tolvarix

@@ -1,0 +1,100 @@
+// The two things Qt has no API for on X11, done through Qt's native interface to the xcb
+// connection: keeping a window off the task bar and the pager, and learning the frame the window
+// manager will draw before the window is mapped, so that the whole frame can be centred. Both
+// are guarded by the platform name, so the offscreen platform never touches xcb.
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "platform/qt/QtNative.h"
+
+namespace tolvarix {
+namespace {
+
+xcb_connection_t* X11Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const auto cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) {
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The 32-bit items of a property, at most `count`.
+std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window,
+                                    xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
+  const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, count);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+  std::vector<std::uint32_t> items;
+  if (reply && reply->format == 32) {
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    items.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
+  }
+  return items;
+}
+
+}  // namespace
+
+void SkipTaskbarAndPager(QWindow* window) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection || !window) return;
+  // Qt merges its own states into the property when it maps the window.
+  const xcb_atom_t states[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                               Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                      Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+  xcb_flush(connection);
+}
+
+QMargins RequestFrameExtents(QWindow* window) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection || !window) return {};
+  const xcb_window_t root = RootOf(connection);
+  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const auto supported =
+      Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+  if (std::find(supported.begin(), supported.end(), request) == supported.end()) return {};
+
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  // The manager answers by setting the property; a manager that is slow to answer costs at most
+  // a tenth of a second, after which the window is placed as if it had no frame.
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const auto items = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    if (items.size() == 4) {
+      return QMargins(static_cast<int>(items[0]), static_cast<int>(items[2]),
+                      static_cast<int>(items[1]), static_cast<int>(items[3]));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return {};
+}
+
+}  // namespace tolvarix

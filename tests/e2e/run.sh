@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The real program on an X server with a window manager, worked as a person would: typed into,
+# clicked, its field read through Ctrl+C and the clipboard, its windows through their X11
+# properties. Usage: run.sh PROGRAM [SCREENSHOT.png]
+set -uo pipefail
+program=$(realpath "$1")
+screenshot=${2:-}
+source "$(dirname "$0")/session.sh"
+
+failures=0
+check() {  # name actual expected
+  if [ "$2" = "$3" ]; then
+    echo "ok    $1"
+  else
+    echo "FAIL  $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+has() { grep -qw -- "$2" <<<"$1" && echo yes || echo no; }
+
+start_desktop || exit 1
+start_program "$program" || exit 1
+xdotool mousemove 0 0
+
+echo "== the window"
+state=$(xprop -id "$window" _NET_WM_STATE)
+check "stays on top" "$(has "$state" _NET_WM_STATE_ABOVE)" yes
+check "no task-bar entry" "$(has "$state" _NET_WM_STATE_SKIP_TASKBAR)" yes
+check "no pager entry" "$(has "$state" _NET_WM_STATE_SKIP_PAGER)" yes
+check "a utility window" "$(has "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)" \
+  _NET_WM_WINDOW_TYPE_UTILITY)" yes
+check "caption" "$(xprop -id "$window" WM_NAME | cut -d'"' -f2)" Tolvarix
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}')
+check "client area" "$size" 225x58
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+check "fixed size" "$(grep -c "minimum size: 225 by 58\|maximum size: 225 by 58" <<<"$hints")" 2
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ,)
+frame_width=$((225 + left + right))
+frame_height=$((58 + top + bottom))
+check "frame centred across" $((client_x - left)) $(((SCREEN_WIDTH - frame_width) / 2))
+check "frame centred down" $((client_y - top)) $(((SCREEN_HEIGHT - frame_height) / 2))
+check "active at start" "$(active_window)" "$window"
+check "the calculator icon" "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (32 x 32)')" 1
+
+echo "== typing, clicks and Enter"
+check "0 selected at start" "$(selected_text)" 0
+check "inch down at start" "$(down_button)" 2
+type_text 5
+check "typing replaces the 0" "$(field_text)" 5
+type_text 1
+click_button 1
+check "1 inch to mm, selected" "$(selected_text)" 25.400000
+check "mm down" "$(down_button)" 1
+click_button 1
+check "the down button again" "$(selected_text)" 25.400000
+type_text '12.5*4'
+xdotool key Return
+settle
+check "12.5*4 Enter, selected" "$(selected_text)" 50.000000
+type_text '1+2'
+check "other characters are edited in" "$(field_text)" 1+2
+
+echo "== an error box"
+type_text '1/0'
+xdotool key Return
+wait_for_box && check "a box for 1/0" yes yes || check "a box for 1/0" no yes
+box_state=$(xprop -id "$box" _NET_WM_STATE)
+check "box: caption" "$(xprop -id "$box" WM_NAME | cut -d'"' -f2)" Tolvarix
+check "box: modal" "$(has "$box_state" _NET_WM_STATE_MODAL)" yes
+check "box: above" "$(has "$box_state" _NET_WM_STATE_ABOVE)" yes
+check "box: no task-bar entry" "$(has "$box_state" _NET_WM_STATE_SKIP_TASKBAR)" yes
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | cut -d'#' -f2 | tr -d ' ' | tr ',' '\n' |
+  xargs -n1 printf '%d\n')
+check "box: above the window" "$(awk -v w="$window" -v b="$box" \
+  '$1==w {wi=NR} $1==b {bi=NR} END {print (bi > wi) ? "yes" : "no"}' <<<"$stacking")" yes
+clear_clipboard
+xdotool key ctrl+c
+settle
+check "box: Ctrl+C copies the message" "$(clipboard | sed -n 4p)" "Floating point division by zero."
+check "box: one OK button" "$(clipboard | sed -n 6p | tr -d ' ')" OK
+# Clicks on the window go nowhere while the box is up.
+click_button 3
+check "box: still the only box" "$(boxes | wc -l)" 1
+xdotool key Return
+wait_for_no_box && check "OK closes the box" yes yes || check "OK closes the box" no yes
+sleep 0.2
+check "the window is active again" "$(active_window)" "$window"
+check "the text is left unselected" "$(selected_text)" ""
+type_text x
+check "the text is kept" "$(field_text)" 1/0x
+check "mm still down" "$(down_button)" 1
+type_text '1+1'
+xdotool key Return
+settle
+check "the next command works" "$(selected_text)" 2.000000
+
+echo "== a failed conversion"
+type_text 1e306
+click_button 0
+wait_for_box && check "a box for the overflow" yes yes || check "a box for the overflow" no yes
+clear_clipboard
+xdotool key ctrl+c
+settle
+check "box: overflow message" "$(clipboard | sed -n 4p)" "Floating point overflow."
+xdotool key Return
+wait_for_no_box
+check "the text is kept" "$(field_text)" 1e306
+check "mm is down again" "$(down_button)" 1
+type_text 25.4
+click_button 2
+check "the unit was still mm" "$(selected_text)" 1.000000
+
+if [ -n "$screenshot" ]; then
+  type_text 1
+  click_button 1
+  frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
+  xwd -id "$frame" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+  echo "saved $screenshot"
+fi
+
+echo "== minimizing"
+# A tool window cannot be minimized: without a task-bar entry it could not be brought back.
+xdotool windowminimize "$window"
+sleep 0.5
+check "still shown after a request to minimize" \
+  "$(xwininfo -id "$window" | awk '/Map State/ {print $NF}')" IsViewable
+
+echo "== closing"
+xdotool key alt+F4
+wait_for_exit
+check "Alt+F4 ends the program with 0" "$exit_code" 0
+start_program "$program" || exit 1
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ,)
+# The close box is the rightmost button of the caption.
+xdotool mousemove $((client_x + 225 + right - 10)) $((client_y - top / 2)) click 1
+wait_for_exit
+check "the close box ends the program with 0" "$exit_code" 0
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,145 @@
+# What the end-to-end runs share: an X server (Xvfb) with a window manager (openbox), the program
+# started in it, and the ways a person works it: typing, clicking, and reading what it shows.
+# Sourced by run.sh and monkey.sh; each function fails the run loudly when the program does not
+# answer.
+
+SCREEN_WIDTH=1280
+SCREEN_HEIGHT=1024
+work=$(mktemp -d)
+pids=()
+session_shell=$BASHPID
+
+# Ends what the session started, last first; only the shell that started it does so, never a
+# command substitution that runs the trap on its way out.
+stop_session() {
+  [ "$BASHPID" = "$session_shell" ] || return 0
+  local pid
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap stop_session EXIT
+
+# Starts Xvfb on a free display and openbox in it.
+start_desktop() {
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "openbox did not start" >&2
+  return 1
+}
+
+# Starts the program and waits for its window: sets program_pid and window.
+start_program() {
+  "$1" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tolvarix$' | head -1)
+  [ -n "$window" ] || { echo "no window"; cat "$work/program.log"; return 1; }
+  for _ in $(seq 100); do
+    [ "$(active_window)" = "$window" ] && break
+    sleep 0.05
+  done
+  read -r client_x client_y < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+}
+
+active_window() {
+  xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}' | xargs printf '%d\n' 2>/dev/null
+}
+
+# The visible windows titled Tolvarix other than the main window: the error boxes.
+boxes() {
+  xdotool search --onlyvisible --name '^Tolvarix$' 2>/dev/null | grep -vx "$window" || true
+}
+
+wait_for_box() {
+  for _ in $(seq 200); do
+    box=$(boxes | head -1)
+    [ -n "$box" ] && [ "$(active_window)" = "$box" ] && return 0
+    sleep 0.025
+  done
+  return 1
+}
+
+wait_for_no_box() {
+  for _ in $(seq 200); do
+    [ -z "$(boxes)" ] && return 0
+    sleep 0.025
+  done
+  return 1
+}
+
+# Lets the program handle what was sent before: a round trip through its clipboard.
+settle() { sleep 0.15; }
+
+# xclip stays behind to serve the selection: its output must not hold a caller's pipe open.
+clear_clipboard() { printf '' | xclip -selection clipboard -i >/dev/null 2>&1; }
+
+clipboard() { timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true; }
+
+# The selected text of the field, empty when nothing is selected: Ctrl+C copies only a selection.
+selected_text() {
+  clear_clipboard
+  xdotool key ctrl+c
+  settle
+  clipboard
+}
+
+# The whole text of the field; it is selected afterwards.
+field_text() {
+  xdotool key ctrl+a
+  selected_text
+}
+
+type_text() { xdotool type --delay 5 -- "$1"; }
+
+# Clicks the unit button at index 0..3 (µm, mm, inch, mil) by its position in the window.
+click_button() {
+  xdotool mousemove $((client_x + 56 * $1 + 28)) $((client_y + 44)) click 1
+  xdotool mousemove 0 0
+  settle
+}
+
+# The index of the unit button that shows down, by the shade of its face; "none" or "many" when
+# not exactly one does.
+down_button() {
+  local shot="$work/buttons.pnm" index down=() value
+  xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
+  for index in 0 1 2 3; do
+    value=$(pamcut -left $((56 * index + 4)) -top 40 -width 1 -height 1 "$shot" |
+      pnmtoplainpnm | tail -1 | awk '{print $1}')
+    [ "$value" -lt 232 ] && down+=("$index")
+  done
+  case ${#down[@]} in
+    1) echo "${down[0]}" ;;
+    0) echo none ;;
+    *) echo many ;;
+  esac
+}
+
+# Waits for the program to end and sets exit_code to its exit code, or to "running". Runs in the
+# shell that started the program, which alone can wait for it.
+wait_for_exit() {
+  for _ in $(seq 300); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    exit_code=running
+  else
+    exit_code=0
+    wait "$program_pid" || exit_code=$?
+  fi
+}

@@ -1,0 +1,174 @@
+// The error boxes: what they show, that the window takes no input while one is up and is active
+// again after, the display rule of their text, the errors that are never shown, and the
+// restoring of the floating-point environment by the message wrapper.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <stdexcept>
+
+#include "core/FloatEnvironment.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace tolvarix;
+using namespace tolvarix::test;
+
+class ErrorBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QuietOffscreenNotes(); }
+
+  void init() {
+    CurrentUnit = LengthUnit::INCH;
+    Application->CreateForm(WinForm);
+    WinForm->Show();
+    QVERIFY(QTest::qWaitForWindowActive(FormWidget()));
+  }
+
+  void cleanup() {
+    delete WinForm;
+    WinForm = nullptr;
+  }
+
+  void theBoxIsAModalStopBoxAboveTheWindow() {
+    Edit()->setText(QStringLiteral("1/0"));
+    bool inputReachedTheWindow = true;
+    BoxWatcher watcher([&](QMessageBox& box) {
+      QVERIFY(box.isActiveWindow());
+      // Input sent to the main window while the box is up goes nowhere.
+      QTest::sendKeyEvent(QTest::Click, FormWidget()->windowHandle(), Qt::Key_unknown,
+                          QStringLiteral("9"), Qt::NoModifier);
+      QTest::mouseClick(FormWidget()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        Button("toMM")->mapTo(FormWidget(), QPoint(20, 10)));
+      inputReachedTheWindow =
+          Edit()->text() != QStringLiteral("1/0") || Button("toMM")->isChecked();
+    });
+    PressKey(Qt::Key_Return);
+    QCOMPARE(watcher.Boxes().size(), std::size_t{1});
+    const SeenBox& box = watcher.Boxes()[0];
+    QCOMPARE(box.title, QStringLiteral("Tolvarix"));
+    QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(box.staysOnTop);
+    QVERIFY(box.modal);
+    QVERIFY(!inputReachedTheWindow);
+    // Afterwards the window is active again, the field has the focus and its text.
+    QVERIFY(QTest::qWaitForWindowActive(FormWidget()));
+    QCOMPARE(QApplication::focusWidget(), Edit());
+    QCOMPARE(Edit()->text(), QStringLiteral("1/0"));
+    QCOMPARE(DownButtons(), QStringList{"toINCH"});
+  }
+
+  void severalFaultsGiveOneBoxEach() {
+    BoxWatcher watcher;
+    for (const char* text : {"1/0", "0/0", "1e30*1e30"}) {
+      Edit()->setText(QString::fromLatin1(text));
+      PressKey(Qt::Key_Return);
+    }
+    QCOMPARE(watcher.Boxes().size(), std::size_t{3});
+    QCOMPARE(watcher.Boxes()[1].text, QStringLiteral("Invalid floating point operation."));
+    QCOMPARE(watcher.Boxes()[2].text, QStringLiteral("Floating point overflow."));
+  }
+
+  void ctrlCInTheBoxCopiesItsMessage() {
+    Edit()->setText(QStringLiteral("1/0"));
+    QString copied;
+    BoxWatcher watcher([&](QMessageBox& box) {
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+      copied = QGuiApplication::clipboard()->text();
+    });
+    PressKey(Qt::Key_Return);
+    const QString rule = QStringLiteral("---------------------------\n");
+    QCOMPARE(copied, rule + "Tolvarix\n" + rule + "Floating point division by zero.\n" + rule +
+                         "OK   \n" + rule);
+  }
+
+  // Errors raised while a window handles a message, through its MainWndProc.
+  void theDisplayRuleAddsAFullStopWhereItBelongs_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ends in a letter") << "Disk full"
+                                      << "Disk full.";
+    QTest::newRow("ends in a digit") << "Code 5"
+                                     << "Code 5.";
+    QTest::newRow("ends in a slash") << "a/"
+                                     << "a/.";
+    QTest::newRow("ends in a colon") << "Reason:"
+                                     << "Reason:.";
+    QTest::newRow("ends in a full stop") << "Done."
+                                         << "Done.";
+    QTest::newRow("ends in a parenthesis") << "(see above)"
+                                           << "(see above)";
+    QTest::newRow("ends in a space") << "trailing "
+                                     << "trailing ";
+    QTest::newRow("ends in a line break") << "two\nlines\n"
+                                          << "two\nlines\n";
+    QTest::newRow("ends in a minus") << "less-"
+                                     << "less-";
+    QTest::newRow("ends in a non-ASCII letter") << "\u00B5"
+                                                << "\u00B5.";
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+
+  void theDisplayRuleAddsAFullStopWhereItBelongs() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    BoxWatcher watcher;
+    WinForm->CalcEdit->MainWndProc([&] { throw Exception(message.toStdString()); });
+    QCOMPARE(watcher.Boxes().size(), std::size_t{1});
+    QCOMPARE(watcher.Boxes()[0].text, shown);
+  }
+
+  void anAbortIsNeverShown() {
+    BoxWatcher watcher;
+    WinForm->CalcEdit->MainWndProc([] { throw EAbort(); });
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.Boxes().size(), std::size_t{0});
+  }
+
+  void anAssignedOnExceptionReplacesTheBox() {
+    std::string handled;
+    Application->OnException = [&](TObject*, const Exception& error) {
+      handled = std::string(error.Message());
+    };
+    BoxWatcher watcher;
+    WinForm->CalcEdit->MainWndProc([] { throw EOverflow(); });
+    Application->OnException = nullptr;
+    QCOMPARE(watcher.Boxes().size(), std::size_t{0});
+    QCOMPARE(handled, std::string(kOverflowMessage));
+  }
+
+  void anErrorOfAnotherFamilyIsShownToo() {
+    BoxWatcher watcher;
+    WinForm->ButtonBar->MainWndProc([] { throw std::runtime_error("Out of paper"); });
+    QCOMPARE(watcher.Boxes().size(), std::size_t{1});
+    QCOMPARE(watcher.Boxes()[0].text, QStringLiteral("Out of paper."));
+  }
+
+  void theWrapperRestoresTheFloatingPointEnvironment() {
+    BoxWatcher watcher;
+    WinForm->CalcEdit->MainWndProc([] {
+      const std::uint16_t truncating = 0x0F7F;  // round toward zero, 64-bit precision
+      asm volatile("fldcw %0" : : "m"(truncating));
+      throw EInvalidOp();
+    });
+    QCOMPARE(CurrentX87ControlWord(), kX87ControlWord);
+  }
+
+  // Last: the application is terminated afterwards.
+  void closingTheMainFormEndsTheApplication() {
+    QVERIFY(!Application->Terminated());
+    FormWidget()->close();
+    QVERIFY(Application->Terminated());
+    QVERIFY(!FormWidget()->isVisible());
+  }
+};
+
+QObject* NewErrorBoxTest() {
+  return new ErrorBoxTest;
+}
+
+#include "ErrorBoxTest.moc"

@@ -1,0 +1,164 @@
+// The form description: how its text is read, and every way a description can fail to build the
+// window, each a small change to the program's own description.
+#include <QTest>
+
+#include "platform/FormReader.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace tolvarix;
+
+namespace {
+
+// A form class whose description is not among the resources.
+constexpr TFormClass kMissingFormClass{"TMissingForm", {}, {}};
+struct TMissingForm : TForm {
+  explicit TMissingForm(TComponent* owner) : TForm(owner, kMissingFormClass) {}
+};
+
+}  // namespace
+
+class FormDescriptionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsObjectsPropertiesAndValues() {
+    const TFormObject root = ParseFormText(
+        "// a comment\r\n"
+        "object Outer: TOuter\r\n"
+        "  Number = -16\n"
+        "  Text = 'it''s \xC2\xB5m'\n"
+        "\n"
+        "  Font.Style = [fsBold, fsItalic]\n"
+        "  Empty = []\n"
+        "  Choice = poScreenCenter\n"
+        "  object Inner: TInner\n"
+        "    OnClick = InnerClick\n"
+        "  end\n"
+        "end\n",
+        "TEST");
+    QCOMPARE(root.name, std::string("Outer"));
+    QCOMPARE(root.className, std::string("TOuter"));
+    QCOMPARE(root.line, 2);
+    QCOMPARE(root.properties.size(), std::size_t{5});
+    QCOMPARE(root.properties[0].value.integer, std::int64_t{-16});
+    QCOMPARE(root.properties[1].value.text, std::string("it's \xC2\xB5m"));
+    QCOMPARE(root.properties[2].name, std::string("Font.Style"));
+    QCOMPARE(root.properties[2].value.items, (std::vector<std::string>{"fsBold", "fsItalic"}));
+    QCOMPARE(root.properties[3].value.kind, TPropertyValue::Kind::Set);
+    QVERIFY(root.properties[3].value.items.empty());
+    QCOMPARE(root.properties[4].value.kind, TPropertyValue::Kind::Identifier);
+    QCOMPARE(root.properties[4].line, 8);
+    QCOMPARE(root.children.size(), std::size_t{1});
+    QCOMPARE(root.children[0].properties[0].value.text, std::string("InnerClick"));
+  }
+
+  void theProgramsDescriptionBuildsTheWindow() {
+    TWinForm form(Application);
+    form.ReadForm();
+    QCOMPARE(form.Name(), std::string("WinForm"));
+    QVERIFY(form.CalcEdit && form.ButtonBar && form.toMM && form.toINCH && form.toMIL &&
+            form.toMICRON);
+    QCOMPARE(form.ActiveControl(), static_cast<TWinControl*>(form.CalcEdit));
+    QCOMPARE(form.CalcEdit->Text(), std::string("0"));
+    QCOMPARE(form.toMICRON->Caption(), std::string("\xC2\xB5m"));
+    QVERIFY(form.toINCH->Down() && !form.toMM->Down() && !form.toMIL->Down() &&
+            !form.toMICRON->Down());
+    QVERIFY(form.CalcEdit->OnKeyPress && form.toMM->OnClick);
+  }
+
+  void aDescriptionThatCannotBeReadBuildsNothing_data() {
+    QTest::addColumn<QString>("from");  // a piece of the program's description...
+    QTest::addColumn<QString>("to");    // ...replaced by this
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no text") << "*"
+                             << ""
+                             << "Error reading TWINFORM, line 0: no object";
+    QTest::newRow("another class") << "WinForm: TWinForm"
+                                   << "WinForm: TForm"
+                                   << "line 2: the object is a TForm, not a TWinForm";
+    QTest::newRow("unknown property") << "  Scaled = False"
+                                      << "  Scaled = False\n  Colour = 1"
+                                      << "line 20: property Colour does not exist";
+    QTest::newRow("a string for a number") << "ClientWidth = 225"
+                                           << "ClientWidth = '225'"
+                                           << "line 8: ClientWidth takes an integer";
+    QTest::newRow("an unknown setting") << "FormStyle = fsStayOnTop"
+                                        << "FormStyle = fsMDIForm"
+                                        << "FormStyle takes one of fsNormal, fsStayOnTop";
+    QTest::newRow("unknown class") << "toMIL: TToolButton"
+                                   << "toMIL: TSpeedButton"
+                                   << "unknown class TSpeedButton";
+    QTest::newRow("no such handler") << "OnClick = toMILClick"
+                                     << "OnClick = toMILPress"
+                                     << "no method for OnClick";
+    QTest::newRow("a handler of another kind") << "OnKeyPress = CalcEditKeyPress"
+                                               << "OnKeyPress = toMMClick"
+                                               << "toMMClick is not a key handler";
+    QTest::newRow("a control missing") << "object toMIL: TToolButton"
+                                       << "object toMIX: TToolButton"
+                                       << "the form needs a component toMIL of its class";
+    QTest::newRow("a control of another class") << "object ButtonBar: TToolBar"
+                                                << "object ButtonBar: TEdit"
+                                                << "property Align does not exist";
+    QTest::newRow("a control twice") << "object toMIL: TToolButton"
+                                     << "object toMM: TToolButton"
+                                     << "a second toMM";
+    QTest::newRow("unterminated string") << "Caption = 'Tolvarix'"
+                                         << "Caption = 'Tolvarix"
+                                         << "line 6: unterminated string";
+    QTest::newRow("no end") << "\n  end\nend"
+                            << "\nend"
+                            << "'end' missing for object WinForm";
+    QTest::newRow("text after the end") << "\n  end\nend"
+                                        << "\n  end\nend\nend"
+                                        << "text after the end of the object";
+    QTest::newRow("an unknown active control") << "ActiveControl = CalcEdit"
+                                               << "ActiveControl = Calc"
+                                               << "no component named Calc";
+    QTest::newRow("an icon not there") << "Icon = 'MAINICON'"
+                                       << "Icon = 'NOICON'"
+                                       << "Resource NOICON not found";
+    QTest::newRow("controls in a button") << "      Wrap = True"
+                                          << "      object X: TEdit\n      end"
+                                          << "toMIL cannot hold controls";
+  }
+
+  void aDescriptionThatCannotBeReadBuildsNothing() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, error);
+    QString text = QString::fromStdString(LoadResourceText("TWINFORM"));
+    if (from == QStringLiteral("*")) {
+      text = to;
+    } else {
+      QVERIFY2(text.contains(from), qPrintable(from));
+      text.replace(text.lastIndexOf(from), from.size(), to);
+    }
+    const std::size_t before = Application->Components().size();
+    TWinForm* form = nullptr;
+    try {
+      form = new TWinForm(Application);
+      form->ReadForm(text.toStdString());
+      QFAIL("the description was read");
+    } catch (const Exception& e) {
+      QVERIFY2(QString::fromStdString(std::string(e.Message())).contains(error),
+               std::string(e.Message()).c_str());
+      QVERIFY(dynamic_cast<const EReadError*>(&e) || dynamic_cast<const EResNotFound*>(&e));
+    }
+    delete form;
+    QCOMPARE(Application->Components().size(), before);
+  }
+
+  void createFormLeavesTheReferenceNullWhenTheBuildingFails() {
+    TMissingForm* form = reinterpret_cast<TMissingForm*>(this);  // not null before the call
+    QVERIFY_THROWS_EXCEPTION(EResNotFound, Application->CreateForm(form));
+    QCOMPARE(form, nullptr);
+    QCOMPARE(Application->MainForm(), nullptr);
+  }
+};
+
+QObject* NewFormDescriptionTest() {
+  return new FormDescriptionTest;
+}
+
+#include "FormDescriptionTest.moc"

@@ -1,0 +1,87 @@
+// The helpers of UiTestSupport.h.
+#include "tests/ui/UiTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "platform/qt/QtNative.h"
+
+namespace tolvarix::test {
+
+BoxWatcher::BoxWatcher(std::function<void(QMessageBox&)> probe) : probe_(std::move(probe)) {
+  timer_.setInterval(0);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+  timer_.start();
+}
+
+BoxWatcher::~BoxWatcher() {
+  timer_.stop();
+}
+
+void BoxWatcher::Tick() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  // A box is seen once it is shown and active, as a user sees it.
+  if (!box || !box->isVisible() || !box->windowHandle() || !box->isActiveWindow()) return;
+  SeenBox seen;
+  seen.title = box->windowTitle();
+  seen.text = box->text();
+  seen.icon = box->icon();
+  for (auto* button : box->buttons())
+    seen.buttons << button->text().remove(QLatin1Char('&'));
+  seen.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  seen.modal = box->windowModality() == Qt::ApplicationModal;
+  boxes_.push_back(seen);
+  if (probe_) probe_(*box);
+  QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+}
+
+namespace {
+
+QtMessageHandler testlibHandler = nullptr;
+
+void DropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (testlibHandler) testlibHandler(type, context, text);
+}
+
+}  // namespace
+
+void QuietOffscreenNotes() {
+  testlibHandler = qInstallMessageHandler(DropOffscreenNotes);
+}
+
+QWidget* FormWidget() {
+  return WidgetOf(WinForm);
+}
+QLineEdit* Edit() {
+  return static_cast<QLineEdit*>(WidgetOf(WinForm->CalcEdit));
+}
+QToolButton* Button(const char* name) {
+  return FormWidget()->findChild<QToolButton*>(name);
+}
+
+QStringList DownButtons() {
+  QStringList down;
+  for (const char* name : {"toMICRON", "toMM", "toINCH", "toMIL"}) {
+    if (Button(name)->isChecked()) down << QString::fromLatin1(name);
+  }
+  return down;
+}
+
+void ClickAt(QWidget* widget) {
+  const QPoint centre = widget->mapTo(FormWidget(), widget->rect().center());
+  QTest::mouseClick(FormWidget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void TypeText(const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Click, FormWidget()->windowHandle(), Qt::Key_unknown, c,
+                        Qt::NoModifier);
+  }
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(FormWidget()->windowHandle(), key, modifiers);
+}
+
+}  // namespace tolvarix::test
