@@ -413,10 +413,10 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     position_ = ReadIdentifier(property, {"poDesigned", "poScreenCenter"}) == "poScreenCenter"
                     ? TPosition::ScreenCenter
                     : TPosition::Designed;
-  } else if (name == "Scaled") {
-    if (ReadBoolean(property)) ThrowUnknownProperty(property);  // sizes are never scaled
-  } else if (name == "HorzScrollBar.Visible" || name == "VertScrollBar.Visible") {
-    if (ReadBoolean(property)) ThrowUnknownProperty(property);  // a form never scrolls
+  } else if (name == "Scaled" || name == "HorzScrollBar.Visible" ||
+             name == "VertScrollBar.Visible") {
+    // Sizes are pixels, never scaled, and a form never scrolls: only false is understood.
+    if (ReadBoolean(property)) ThrowUnknownProperty(property);
   } else if (name == "ActiveControl") {
     reader.FixupReference(property, [this, property](TComponent* component) {
       activeControl_ = dynamic_cast<TWinControl*>(component);

@@ -13,8 +13,8 @@ using LONG = std::int32_t;
 using UINT = std::uint32_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
-using HWND = struct HWND__*;
-using HINSTANCE = struct HINSTANCE__*;
+using HWND = struct WindowRecord*;
+using HINSTANCE = struct InstanceRecord*;
 
 constexpr int GWL_EXSTYLE = -20;
 constexpr LONG WS_EX_TOOLWINDOW = 0x00000080;

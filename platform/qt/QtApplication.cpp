@@ -20,7 +20,7 @@
 
 namespace tolvarix {
 
-TApplication::TApplication() : TComponent(nullptr), Handle(new HWND__{}) {
+TApplication::TApplication() : TComponent(nullptr), Handle(new WindowRecord{}) {
   Application = this;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 
-struct tolvarix::HWND__ {
+struct tolvarix::WindowRecord {
   std::string caption;
   tolvarix::LONG exStyle = 0;
 };
