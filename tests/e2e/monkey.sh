@@ -25,6 +25,17 @@ paste_bytes() {  # a random text of up to $1 bytes into the clipboard
   xclip -selection clipboard -i "$file" >/dev/null 2>&1
 }
 
+# Closes every open error box, one at a time, as a person presses Enter in each.
+close_boxes() {
+  local box
+  while [ -n "$(boxes)" ]; do
+    box=$(boxes | head -1)
+    xdotool windowactivate --sync "$box" key Return 2>/dev/null
+    boxes_closed=$((boxes_closed + 1))
+    wait_for_no_box || { echo "FAIL  a box does not close"; exit 1; }
+  done
+}
+
 actions=0 boxes_closed=0
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ]; do
@@ -41,16 +52,23 @@ while [ "$SECONDS" -lt "$end" ]; do
   esac
   actions=$((actions + 1))
   sleep 0.02
-  while [ -n "$(boxes)" ]; do
-    box=$(boxes | head -1)
-    xdotool windowactivate --sync "$box" key Return 2>/dev/null
-    boxes_closed=$((boxes_closed + 1))
-    wait_for_no_box || { echo "FAIL  a box does not close"; exit 1; }
-  done
+  close_boxes
   if ! kill -0 "$program_pid" 2>/dev/null; then
     echo "FAIL  the program ended after $actions actions"
     cat "$work/program.log"
     exit 1
+  fi
+done
+# Keys sent while the program was busy (with a large paste, say) may still be queued and open
+# boxes now: close them until none has come for a second.
+quiet=0
+while [ "$quiet" -lt 2 ]; do
+  sleep 0.5
+  if [ -n "$(boxes)" ]; then
+    close_boxes
+    quiet=0
+  else
+    quiet=$((quiet + 1))
   fi
 done
 echo "$actions actions, $boxes_closed boxes closed"
