@@ -14,28 +14,13 @@
 
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/SysUtils.h"
 
 namespace {
 
-// Stops the run: libFuzzer reports the abort with its stack and keeps the input that caused it.
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "fuzz-scan-operation: check failed: %s\n", what);
-  std::abort();
-}
-
-// True when the floating-point environment is the one InitFloatEnvironment() sets: its x87
-// control word, an empty x87 register stack (TOP = 0) and the SSE control bits (the six SSE
-// status flags may be set by any computation and are not compared).
-bool EnvironmentIntact() {
-  std::uint16_t status = 0;
-  std::uint32_t sse = 0;
-  asm volatile("fnstsw %0" : "=m"(status));
-  asm volatile("stmxcsr %0" : "=m"(sse));
-  return tolvarix::CurrentX87ControlWord() == tolvarix::kX87ControlWord &&
-         ((status >> 11) & 7) == 0 && (sse & ~std::uint32_t{0x3F}) == tolvarix::kSseControlWord;
-}
+using fuzz::Check;
+using fuzz::EnvironmentIntact;
 
 std::uint32_t BitsOf(float value) {
   std::uint32_t bits;
