@@ -38,10 +38,6 @@ long double Pow10Large(int n) {
   return power;
 }
 
-long double Pow10Signed(int n) {
-  return n >= 0 ? Pow10(n) : 1.0L / Pow10(-n);
-}
-
 double NarrowToDouble(long double x) {
   const long double magnitude = std::fabs(x);
   if (magnitude < 0x1p-1074L) return std::signbit(x) ? -0.0 : 0.0;

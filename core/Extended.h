@@ -63,9 +63,6 @@ inline long double Pow10(int n) {
   return n < 28 ? kExactPow10[n] : Pow10Large(n);
 }
 
-// 10^n for -4932 <= n <= 4932; a negative power is 1 divided by the positive one.
-long double Pow10Signed(int n);
-
 // Narrowing of an extended number to double: zero, infinity and NaN keep their sign; from
 // 2^1024 up the result is infinity; in [2^1023, 2^1024) the significand is truncated toward
 // zero to 53 bits (never infinity); in [2^-1074, 2^1023) it is rounded to nearest, ties to even;

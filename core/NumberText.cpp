@@ -355,63 +355,42 @@ std::size_t WriteFixed(double value, char* out) {
     return static_cast<std::size_t>(p - out);
   }
 
-  // The digits, and K, the number of digits before the point. At most 20 digits come from the
-  // rounded integer; zeros fill up the rest.
-  char digits[kMaxDigitPositions];
-  int count = 0;
-  int k = 1;
+  // From 2^43 up there are at least 13 digits before the point, so 19 significant digits are
+  // wanted: the digits, and K, the number of digits before the point. At most 20 digits come from
+  // the rounded integer; zeros fill up the rest.
   const long double a = std::fabs(static_cast<long double>(value));
-  if (a != 0.0L) {
-    // Estimate K from the binary exponent and the seven bits after the leading one: log10(2) is
-    // about 19728 / 65536. The estimate is the true digit count or one off either way.
-    // The bits are taken from the double, not from `a`: reading an extended value's bits from
-    // integer registers costs a store and a reload that the processor cannot forward. A
-    // subnormal double gives a smaller estimate than its extended form would, but both are far
-    // below -6 and give no digit.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int binary_exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    const int top_bits = static_cast<int>((bits >> 45) & 0x7F);
-    k = CeilDiv(19728 * binary_exponent + 154 * top_bits, 65536);
-    int n = k + kDecimals;
-    if (n >= 0) {
-      if (n > kMaxSignificant) n = kMaxSignificant;
-      long double x = a;
-      if (n > k) {
-        x = a * Pow10(n - k);
-      } else if (k > n) {
-        x = a / Pow10(k - n);
-      }
-      if (x > Pow10(n)) {
-        ++k;
-        ++n;
-      } else if (x < Pow10Signed(n - 1)) {
-        --k;
-        --n;
-      }
-      if (n == 0) {
-        if (RoundToInteger(x) == 1) {
-          digits[0] = '1';
-          count = 1;
-          ++k;
-        }
-      } else if (n > 0) {
-        const std::uint64_t rounded = RoundToInteger(x);
-        if (n < 20 && rounded == kPow10Integer[n]) {
-          digits[0] = '1';
-          std::memset(digits + 1, '0', static_cast<std::size_t>(n));
-          count = n + 1;
-          ++k;
-        } else {
-          WriteDigits(rounded, n, digits);
-          count = n;
-        }
-      }
-    }
+  // Estimate K from the binary exponent and the seven bits after the leading one: log10(2) is
+  // about 19728 / 65536. The estimate is the true digit count or one off either way, and at
+  // least 13 here. The bits are taken from the double, not from `a`: reading an extended value's
+  // bits from integer registers costs a store and a reload that the processor cannot forward.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const int binary_exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  const int top_bits = static_cast<int>((bits >> 45) & 0x7F);
+  int k = CeilDiv(19728 * binary_exponent + 154 * top_bits, 65536);
+  int n = kMaxSignificant;
+  long double x = a;
+  if (n > k) {
+    x = a * Pow10(n - k);
+  } else if (k > n) {
+    x = a / Pow10(k - n);
   }
-  if (count == 0) {  // zero, or a value that rounds to zero at six decimals
-    std::memset(digits, '0', kDecimals + 1);
-    count = kDecimals + 1;
-    k = 1;
+  if (x > Pow10(n)) {
+    ++k;
+    ++n;
+  } else if (x < Pow10(n - 1)) {
+    --k;
+    --n;
+  }
+  char digits[kMaxDigitPositions];
+  int count = n;
+  const std::uint64_t rounded = RoundToInteger(x);
+  if (n < 20 && rounded == kPow10Integer[n]) {
+    digits[0] = '1';
+    std::memset(digits + 1, '0', static_cast<std::size_t>(n));
+    count = n + 1;
+    ++k;
+  } else {
+    WriteDigits(rounded, n, digits);
   }
   const int total = k + kDecimals < kMaxDigitPositions ? k + kDecimals : kMaxDigitPositions;
   if (total > count) {
@@ -430,13 +409,6 @@ std::size_t WriteFixed(double value, char* out) {
     if (shown >= 100) *p++ = static_cast<char>('0' + shown / 100);
     std::memcpy(p, kDigitPairs + std::size_t{2} * static_cast<std::size_t>(shown % 100), 2);
     p += 2;
-  } else if (k <= 0) {
-    *p++ = '0';
-    *p++ = '.';
-    std::memset(p, '0', static_cast<std::size_t>(-k));
-    p += -k;
-    std::memcpy(p, digits, static_cast<std::size_t>(count));
-    p += count;
   } else {
     std::memcpy(p, digits, static_cast<std::size_t>(k));
     p += k;

@@ -229,19 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::optional<std::uint64_t> result = Read(text);
 
-  // Nothing is kept between calls: the same text gives the same bits.
-  Check(Read(text) == result, "ReadNumber gave two results for one text");
-
-  // The text ends at its first zero byte.
+  fuzz::CheckTextReading(text, result, Read);
   const std::string_view effective = text.substr(0, text.find('\0'));
-  if (effective.size() != text.size()) {
-    Check(Read(effective) == result, "ReadNumber looked past the first zero byte");
-  }
-
-  // A blank in front changes nothing; which of the six blanks depends on the size.
-  std::string with_blank(1, " \t\n\v\f\r"[size % 6]);
-  with_blank.append(text);
-  Check(Read(with_blank) == result, "a leading blank changed what ReadNumber read");
 
   // Before a digit or a point, '-' flips the sign bit and nothing else: a text with no number
   // reads as +0 and with '-' in front as -0, and a fault is a fault either way.

@@ -115,20 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const Outcome outcome = Scan(text);
 
-  // Nothing is kept between calls: the same text gives the same outcome.
-  Check(Scan(text) == outcome, "ScanOperation gave two outcomes for one text");
-
-  // The text ends at its first zero byte.
+  // "%f" skips blanks first, so a blank in front changes nothing either.
+  fuzz::CheckTextReading(text, outcome, Scan);
   const std::string_view effective = text.substr(0, text.find('\0'));
-  if (effective.size() != text.size()) {
-    Check(Scan(effective) == outcome, "ScanOperation looked past the first zero byte");
-  }
-
-  // "%f" skips blanks first, so a blank in front changes nothing; which of the six blanks
-  // depends on the size.
-  std::string with_blank(1, " \t\n\v\f\r"[size % 6]);
-  with_blank.append(text);
-  Check(Scan(with_blank) == outcome, "a leading blank changed what ScanOperation stored");
 
   if (outcome.overflow) return 0;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "core/FloatEnvironment.h"
 
@@ -27,6 +29,21 @@ inline bool EnvironmentIntact() {
   asm volatile("stmxcsr %0" : "=m"(sse));
   return tolvarix::CurrentX87ControlWord() == tolvarix::kX87ControlWord &&
          ((status >> 11) & 7) == 0 && (sse & ~std::uint32_t{0x3F}) == tolvarix::kSseControlWord;
+}
+
+// What holds for every reading of a text: the same text gives the same `outcome` again, the text
+// ends at its first zero byte, and a blank in front (which of the six depends on the size) changes
+// nothing.
+template <typename Outcome, typename Reader>
+void CheckTextReading(std::string_view text, const Outcome& outcome, Reader read) {
+  Check(read(text) == outcome, "two outcomes for one text");
+  const std::string_view effective = text.substr(0, text.find('\0'));
+  if (effective.size() != text.size()) {
+    Check(read(effective) == outcome, "the reading looked past the first zero byte");
+  }
+  std::string with_blank(1, " \t\n\v\f\r"[text.size() % 6]);
+  with_blank.append(text);
+  Check(read(with_blank) == outcome, "a leading blank changed the outcome");
 }
 
 }  // namespace fuzz
