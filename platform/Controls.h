@@ -67,8 +67,12 @@ class TReader {
                               std::function<void(TComponent*)> assign) const = 0;
 };
 
+// A form description's text (UTF-8) in the encoding of the window system's texts: UTF-8 under
+// Qt, the ANSI code page on Windows. Backend.
+std::string FromFormText(std::string_view text);
+
 // The reading helpers a component uses for its property values; each raises EReadError for a
-// value of another kind.
+// value of another kind. ReadString gives the text in the window system's encoding.
 int ReadInteger(const TProperty& property);
 bool ReadBoolean(const TProperty& property);
 std::string ReadString(const TProperty& property);
@@ -120,6 +124,22 @@ struct TFont {
 struct TNativeControl;  // the backend's window record of a control
 class TWinControl;
 
+// Called inside the handler of an error that Guard caught: sets the floating-point environment
+// again and passes the error to Application->HandleException with `sender`.
+void HandleCaughtError(TObject* sender) noexcept;
+
+// Runs `handle` and catches every error it raises, which goes to HandleCaughtError. Nothing
+// escapes, so no error ever reaches the window system's event machinery: every window procedure
+// and every other callback of a backend runs its work inside it.
+template <class Handler>
+void Guard(TObject* sender, Handler&& handle) noexcept {
+  try {
+    handle();
+  } catch (...) {
+    HandleCaughtError(sender);
+  }
+}
+
 // A control: a component with a parent, a position and a font.
 class TControl : public TComponent {
  public:
@@ -166,19 +186,13 @@ class TWinControl : public TControl {
   // escapes, so no error ever reaches the window system's event machinery.
   template <class Handler>
   void MainWndProc(Handler&& handle) noexcept {
-    try {
-      handle();
-    } catch (...) {
-      HandleError();
-    }
+    Guard(this, handle);
   }
 
   int TabOrder() const { return tabOrder_; }
   void SetProperty(const TProperty& property, const TReader& reader) override;
 
  private:
-  // Called inside the handler of the error that MainWndProc caught.
-  void HandleError() noexcept;
   int tabOrder_ = -1;
 };
 

@@ -46,7 +46,7 @@ bool ReadBoolean(const TProperty& property) {
 
 std::string ReadString(const TProperty& property) {
   if (property.value.kind != TPropertyValue::Kind::String) ThrowBadValue(property, "a string");
-  return property.value.text;
+  return FromFormText(property.value.text);
 }
 
 std::string ReadIdentifier(const TProperty& property,
@@ -171,13 +171,13 @@ void TWinControl::SetProperty(const TProperty& property, const TReader& reader) 
   }
 }
 
-void TWinControl::HandleError() noexcept {
+void HandleCaughtError(TObject* sender) noexcept {
   InitFloatEnvironment();
   try {
     try {
       throw;
     } catch (const Exception& error) {
-      if (Application) Application->HandleException(this, error);
+      if (Application) Application->HandleException(sender, error);
     } catch (const std::exception& error) {
       if (Application) Application->ShowUnknownError(error.what());
     } catch (...) {
@@ -427,7 +427,7 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     });
   } else if (name == "Icon") {
     icon_ = ReadString(property);
-    LoadResourceText(icon_);  // the icon must be there
+    FindIconResource(icon_);
   } else {
     TWinControl::SetProperty(property, reader);
   }
@@ -456,6 +456,7 @@ void TApplication::HandleException(TObject* sender, const Exception& error) {
 void TApplication::ShowException(const Exception& error) {
   const std::string text = DisplayText(error.Message());
   const std::string caption = Title;
+  const TDisabledWindows disabled;
   MessageBoxA(Handle, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
 }
 

@@ -110,7 +110,7 @@ class TApplication : public TComponent {
 
   // The hidden application window. It owns the program's other windows; its extended style
   // WS_EX_TOOLWINDOW, set before any window is shown, keeps them all off the task bar.
-  WindowRecord* const Handle;
+  const HWND Handle;
 
   // The application title: the caption of the hidden window, and the caption of error boxes.
   class TTitle {
@@ -172,6 +172,21 @@ class TApplication : public TComponent {
   bool terminated_ = false;
 };
 
+// While it lives, the program's visible and enabled top-level windows take no input: it is made
+// before an error box is shown and ends when the box is closed, when those windows are enabled
+// again and the window that was active is active again. Backend.
+class TDisabledWindows {
+ public:
+  TDisabledWindows();
+  ~TDisabledWindows();
+  TDisabledWindows(const TDisabledWindows&) = delete;
+  TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+
+ private:
+  std::vector<HWND> windows_;
+  HWND active_ = nullptr;
+};
+
 // The application object while it exists, null otherwise.
 extern TApplication* Application;
 // The procedure Initialize runs; none is installed in Tolvarix.
@@ -180,9 +195,11 @@ extern void (*InitProc)();
 // The text of a resource of the program, such as the form description TWINFORM; raises
 // EResNotFound. Backend.
 std::string LoadResourceText(std::string_view name);
+// Raises EResNotFound when the program holds no icon of this name. Backend.
+void FindIconResource(std::string_view name);
 
 // The platform's start: sets the floating-point environment, makes the application object, runs
 // `entry` (WinMain) and frees everything after it. The result is the entry's. Backend.
-int RunProgram(int argc, char** argv, int (*entry)(HINSTANCE, HINSTANCE, LPSTR, int));
+int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int));
 
 }  // namespace tolvarix

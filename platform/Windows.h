@@ -1,11 +1,38 @@
-// The few Win32 calls and types Tolvarix makes, declared in their Win32 shape so that WinMain is
-// one source for every system. Each backend gives them their meaning: on Windows they are the
-// system's own; under Qt the extended style WS_EX_TOOLWINDOW of the application window keeps
-// every window of the program off the task bar, the pager and the Alt+Tab list, and MessageBoxA
-// shows a modal box above the program's windows.
+// The few Win32 calls and types Tolvarix makes, in their Win32 shape, so that WinMain is one
+// source for every system. On Windows they are the system's own, from <windows.h>. Under Qt they
+// are declared here and given their meaning by the Qt backend: the extended style
+// WS_EX_TOOLWINDOW of the application window keeps every window of the program off the task bar,
+// the pager and the Alt+Tab list, and MessageBoxA shows a modal box above the program's windows.
 #pragma once
 
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace tolvarix {
+using ::GetWindowLongA;
+using ::HINSTANCE;
+using ::HWND;
+using ::LONG;
+using ::LPCSTR;
+using ::LPSTR;
+using ::MessageBoxA;
+using ::SetWindowLongA;
+using ::UINT;
+}  // namespace tolvarix
+
+#else
+
 #include <cstdint>
+
+// The calling convention of Win32 entry points; the default one elsewhere.
+#define WINAPI
 
 namespace tolvarix {
 
@@ -40,5 +67,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // The program's entry, called once by the platform's start-up code after the floating-point
 // environment is set and the application object exists; its result is the exit code.
-int WinMain(tolvarix::HINSTANCE instance, tolvarix::HINSTANCE previous, tolvarix::LPSTR commandLine,
-            int showCommand);
+int WINAPI WinMain(tolvarix::HINSTANCE instance, tolvarix::HINSTANCE previous,
+                   tolvarix::LPSTR commandLine, int showCommand);
+
+#endif

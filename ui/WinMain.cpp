@@ -80,7 +80,7 @@ TToolButton* TWinForm::ButtonOf(LengthUnit unit) const {
 
 using namespace tolvarix;
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before any window exists: the program's windows keep off the task bar for the whole run.
   SetWindowLongA(Application->Handle, GWL_EXSTYLE,
                  GetWindowLongA(Application->Handle, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);

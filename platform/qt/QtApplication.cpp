@@ -98,6 +98,10 @@ class ErrorBox final : public QMessageBox {
 
 }  // namespace
 
+// The box is modal for the whole application and gives the active window back itself.
+TDisabledWindows::TDisabledWindows() = default;
+TDisabledWindows::~TDisabledWindows() = default;
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (!qApp) return 0;
   // The active window takes no input while the box is up, and is active again after it.
@@ -133,7 +137,11 @@ std::string LoadResourceText(std::string_view name) {
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
-int RunProgram(int argc, char** argv, int (*entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
+void FindIconResource(std::string_view name) {
+  LoadResourceText(name);
+}
+
+int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
   InitFloatEnvironment();
   // On a Wayland session the window goes through XWayland, where it can stay on top and keep
   // off the task bar; a platform the user chose is kept.

@@ -180,6 +180,10 @@ class FormWidget final : public QWidget {
 
 }  // namespace
 
+std::string FromFormText(std::string_view text) {
+  return std::string(text);
+}
+
 // ---- TControl
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}

@@ -1,0 +1,55 @@
+// The records the Win32 backend keeps behind the plain interface of platform/: the window of each
+// control and the one window procedure of the program. Only files of platform/win32/ see this
+// header.
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Windows.h"
+
+namespace tolvarix {
+
+struct TNativeControl {
+  // What a message to the control's window does, inside the control's MainWndProc.
+  using THandler = LRESULT (*)(TWinControl& control, HWND window, UINT message, WPARAM wParam,
+                               LPARAM lParam);
+
+  // The control's window; null for a tool button, which is a part of its bar's window.
+  HWND window = nullptr;
+  // The control whose MainWndProc handles the window's messages; null once the control starts to
+  // be destroyed, from when the window goes on with its default handling only.
+  TWinControl* control = nullptr;
+  THandler handler = nullptr;
+  // The procedure of a system control class (EDIT, the tool bar) that the window was made with,
+  // which the handler passes messages on to; null for the program's own classes.
+  WNDPROC systemProcedure = nullptr;
+  HFONT font = nullptr;
+
+  // A tool button: its command in the bar, and its down state until the bar holds it.
+  int command = 0;
+  bool down = false;
+
+  // An edit field: AutoSelect, and whether the focus is in it since it was last entered.
+  bool autoSelect = true;
+  bool entered = false;
+
+  // A form: the show state of its first showing, set by Run for the main form.
+  int showCommand = SW_SHOWNORMAL;
+  bool shown = false;
+};
+
+// The one window procedure of the program: every window of the program's own classes, and every
+// system control it makes, has its messages handled here, inside the MainWndProc of its control
+// (the application window's inside Guard), so that no C++ exception ever crosses user32's frames.
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The default handling of a message to a window: its system class's procedure, or DefWindowProcA.
+LRESULT DefaultHandling(const TNativeControl& native, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam);
+
+// The messages of the hidden application window, inside Guard.
+LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The instance of the program's executable, which holds its resources.
+HINSTANCE ProgramInstance();
+
+}  // namespace tolvarix
