@@ -3,8 +3,8 @@
 //
 // Implements: the hidden application window (top-level, zero size, no owner, titled by Title, the
 // owner of the main window and of every error box), the message loop with the start-up show
-// state, Terminate through PostQuitMessage, agreeing to end a session, the stay-on-top state
-// taken off the program's windows while an error box is up, and resources (RCDATA, icons).
+// state, Terminate through PostQuitMessage, agreeing to end a session, error boxes that stay
+// above the stay-on-top main window, and resources (RCDATA, icons).
 // Left out: hints, multi-document and keyboard-shortcut filtering of messages, and every part of
 // an application object the program does not use.
 #include <algorithm>
@@ -21,9 +21,6 @@ namespace tolvarix {
 namespace {
 
 constexpr char kApplicationClass[] = "TApplication";
-
-// The windows whose stay-on-top state was taken off while the application window is disabled.
-std::vector<HWND> normalizedTopMosts;
 
 // The program's start-up show state, from the start-up information of the process.
 int StartupShowCommand() {
@@ -69,16 +66,6 @@ HWND MakeApplicationWindow() {
   return window;
 }
 
-BOOL CALLBACK CollectOwnedTopMost(HWND window, LPARAM) {
-  Guard(nullptr, [&] {
-    if (Application && GetWindow(window, GW_OWNER) == Application->Handle &&
-        (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
-      normalizedTopMosts.push_back(window);
-    }
-  });
-  return TRUE;
-}
-
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
   Guard(nullptr, [&] {
     if (IsWindowVisible(window) && IsWindowEnabled(window)) {
@@ -88,22 +75,21 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
   return TRUE;
 }
 
-constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+// While an error box is up, the boxes the application window owns are put on top as they are
+// activated: above the stay-on-top main window, which keeps its own place on top. (Taking the
+// stay-on-top state off the main window instead is not honoured for owned windows everywhere.)
+HHOOK boxHook = nullptr;
+int boxesUp = 0;
 
-// While the application window is disabled, the stay-on-top windows it owns are not on top, so
-// that a box it owns is shown above them; they are on top again when it is enabled.
-void NormalizeTopMosts() {
-  normalizedTopMosts.clear();
-  EnumThreadWindows(GetCurrentThreadId(), CollectOwnedTopMost, 0);
-  for (const HWND window : normalizedTopMosts)
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
-}
-
-void RestoreTopMosts() {
-  for (const HWND window : normalizedTopMosts) {
-    if (IsWindow(window)) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
-  }
-  normalizedTopMosts.clear();
+LRESULT CALLBACK PutBoxOnTop(int code, WPARAM wParam, LPARAM lParam) {
+  Guard(nullptr, [&] {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && Application && GetWindow(box, GW_OWNER) == Application->Handle &&
+        !(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+      SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  });
+  return CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -122,13 +108,6 @@ LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         while (!Application->Components().empty())
           delete Application->Components().back();
         ExitProcess(0);
-      }
-      return 0;
-    case WM_ENABLE:
-      if (wParam) {
-        RestoreTopMosts();
-      } else {
-        NormalizeTopMosts();
       }
       return 0;
     case WM_CLOSE:
@@ -214,9 +193,15 @@ TDisabledWindows::TDisabledWindows() : active_(GetActiveWindow()) {
                     reinterpret_cast<LPARAM>(&windows_));
   for (const HWND window : windows_)
     EnableWindow(window, FALSE);
+  if (boxesUp++ == 0)
+    boxHook = SetWindowsHookExA(WH_CBT, PutBoxOnTop, nullptr, GetCurrentThreadId());
 }
 
 TDisabledWindows::~TDisabledWindows() {
+  if (--boxesUp == 0 && boxHook) {
+    UnhookWindowsHookEx(boxHook);
+    boxHook = nullptr;
+  }
   for (const HWND window : windows_) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }

@@ -10,6 +10,7 @@
 // Left out: scroll bars, docking, images on buttons, tab-stop navigation, and every setting the
 // program does not use.
 #include <algorithm>
+#include <vector>
 
 #include "platform/Forms.h"
 #include "platform/win32/Win32Native.h"
@@ -76,6 +77,7 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
       if (auto* bar = lParam ? NativeOf(reinterpret_cast<HWND>(lParam)) : nullptr;
           bar && bar->control && dynamic_cast<TToolBar*>(bar->control)) {
         auto* toolBar = static_cast<TToolBar*>(bar->control);
+        bar->clicked = true;
         toolBar->MainWndProc([&] {
           for (TToolButton* button : toolBar->Buttons()) {
             if (button->Native()->command == LOWORD(wParam) && button->OnClick) {
@@ -131,9 +133,37 @@ LRESULT EditMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
   return DefaultHandling(native, window, message, wParam, lParam);
 }
 
+// The checked state of each button of a bar.
+std::vector<bool> CheckedButtons(HWND bar) {
+  std::vector<bool> checked;
+  const auto count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    SendMessageA(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+    checked.push_back((button.fsState & TBSTATE_CHECKED) != 0);
+  }
+  return checked;
+}
+
 LRESULT ToolBarMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam) {
-  return DefaultHandling(*control.Native(), window, message, wParam, lParam);
+  TNativeControl& native = *control.Native();
+  if (message != WM_LBUTTONUP) return DefaultHandling(native, window, message, wParam, lParam);
+  // A press released over another button, or outside the buttons, is no click and changes no
+  // button; some versions of comctl32 check the pressed button anyway, so the states are put
+  // back when no click came of the release.
+  const std::vector<bool> before = CheckedButtons(window);
+  native.clicked = false;
+  const LRESULT result = DefaultHandling(native, window, message, wParam, lParam);
+  if (!native.clicked && CheckedButtons(window) != before) {
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      TBBUTTON button{};
+      SendMessageA(window, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+      SendMessageA(window, TB_CHECKBUTTON, static_cast<WPARAM>(button.idCommand),
+                   MAKELPARAM(before[i] ? TRUE : FALSE, 0));
+    }
+  }
+  return result;
 }
 
 HFONT MakeFont(const TFont& font) {

@@ -24,6 +24,9 @@ struct TNativeControl {
   WNDPROC systemProcedure = nullptr;
   HFONT font = nullptr;
 
+  // A tool bar: set when a click on one of its buttons reached the bar's window.
+  bool clicked = false;
+
   // A tool button: its command in the bar, and its down state until the bar holds it.
   int command = 0;
   bool down = false;

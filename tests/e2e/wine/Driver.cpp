@@ -1,0 +1,497 @@
+// The end-to-end test build of the Windows program: the real program (the same WinMain, window and
+// platform layer) with a second thread that works its window as a person would, through window
+// messages, the keyboard and the mouse, and reads what the window shows. It prints one line per
+// check and "N passed, M failed" once the program has ended; the program's exit code is its own.
+//
+// Usage: tolvarix-wine-e2e.exe [SCREENSHOT-FOLDER]
+//   saves window.bmp (the window at start) and error.bmp (an error box above it) in the folder.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Forms.h"
+
+#include <commctrl.h>
+
+namespace {
+
+using namespace tolvarix;
+
+DWORD programThread = 0;
+int passed = 0;
+int failed = 0;
+std::string screenshotFolder;
+
+void Check(bool ok, const std::string& what) {
+  (ok ? passed : failed)++;
+  std::printf("%s - %s\n", ok ? "ok" : "FAILED", what.c_str());
+  std::fflush(stdout);
+}
+
+template <class T>
+void CheckEqual(const T& actual, const T& expected, const std::string& what) {
+  const bool ok = actual == expected;
+  Check(ok, what);
+  if (!ok) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      std::printf("    got '%s', expected '%s'\n", actual.c_str(), expected.c_str());
+    } else {
+      std::printf("    got %lld, expected %lld\n", static_cast<long long>(actual),
+                  static_cast<long long>(expected));
+    }
+  }
+}
+
+// Polls `condition` for up to 10 seconds.
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) return true;
+    Sleep(20);
+  }
+  return condition();
+}
+
+// The program's windows, found as a person's tools find them.
+struct Window {
+  HWND main = nullptr;
+  HWND application = nullptr;
+  HWND edit = nullptr;
+  HWND bar = nullptr;
+} window;
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  const auto length = static_cast<std::size_t>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(length + 1, '\0');
+  const auto copied = static_cast<std::size_t>(
+      SendMessageA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+  text.resize(copied);
+  return text;
+}
+
+std::pair<int, int> Selection() {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageA(window.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+bool WholeTextSelected() {
+  const auto [start, end] = Selection();
+  return start == 0 && end == static_cast<int>(TextOf(window.edit).size()) && end > 0;
+}
+
+GUITHREADINFO ProgramThreadInfo() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(programThread, &info);
+  return info;
+}
+
+RECT ChildRect(HWND child) {
+  RECT rect;
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, window.main, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+bool SameRect(const RECT& rect, int left, int top, int right, int bottom) {
+  return rect.left == left && rect.top == top && rect.right == right && rect.bottom == bottom;
+}
+
+// ---- The unit buttons: 0 µm, 1 mm, 2 inch, 3 mil
+
+int Command(int index) {
+  TBBUTTON button{};
+  SendMessageA(window.bar, TB_GETBUTTON, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&button));
+  return button.idCommand;
+}
+
+bool Checked(int index) {
+  return SendMessageA(window.bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(Command(index)), 0) != 0;
+}
+
+// The index of the one button that is down, -1 when none is or more than one.
+int DownButton() {
+  int down = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (Checked(i)) {
+      if (down != -1) return -1;
+      down = i;
+    }
+  }
+  return down;
+}
+
+POINT ButtonCentre(int index) {
+  RECT rect{};
+  SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&rect));
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A click by messages: the left button pressed and released over the button. The messages are
+// posted, as the system posts them: a click whose command opens an error box does not return
+// before the box is closed.
+void ClickByMessage(int index) {
+  const POINT centre = ButtonCentre(index);
+  const LPARAM position = MAKELPARAM(centre.x, centre.y);
+  PostMessageA(window.bar, WM_MOUSEMOVE, 0, position);
+  PostMessageA(window.bar, WM_LBUTTONDOWN, MK_LBUTTON, position);
+  PostMessageA(window.bar, WM_LBUTTONUP, 0, position);
+}
+
+void SendMouse(DWORD flags, POINT point = {}) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  if (flags & MOUSEEVENTF_ABSOLUTE) {
+    // Absolute positions run from 0 to 65535 across the screen.
+    input.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+  }
+  SendInput(1, &input, sizeof input);
+}
+
+void MoveMouseTo(int index) {
+  POINT point = ButtonCentre(index);
+  ClientToScreen(window.bar, &point);
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point);
+  Sleep(50);
+}
+
+// A click by real mouse input: pressed over `press`, released over `release`.
+void ClickByMouse(int press, int release) {
+  MoveMouseTo(press);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  Sleep(50);
+  if (release != press) MoveMouseTo(release);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+// Real key strokes: each character of `text`, then Enter when `enter`.
+void Type(const std::string& text, bool enter) {
+  std::vector<INPUT> inputs;
+  for (const char c : text) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = static_cast<unsigned char>(c);
+    input.ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs.push_back(input);
+    input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  if (enter) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_RETURN;
+    inputs.push_back(input);
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void SetText(const std::string& text) {
+  SendMessageA(window.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The waiting error box of the program, found by its caption.
+HWND FindErrorBox() {
+  const HWND box = FindWindowA("#32770", "Tolvarix");
+  return box && IsWindowVisible(box) ? box : nullptr;
+}
+
+int CountErrorBoxes() {
+  int count = 0;
+  for (HWND hwnd = FindWindowExA(nullptr, nullptr, "#32770", "Tolvarix"); hwnd;
+       hwnd = FindWindowExA(nullptr, hwnd, "#32770", "Tolvarix")) {
+    count += IsWindowVisible(hwnd) ? 1 : 0;
+  }
+  return count;
+}
+
+// Whether `upper` lies above `lower` in the order of top-level windows.
+bool Above(HWND upper, HWND lower) {
+  for (HWND hwnd = GetTopWindow(nullptr); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+    if (hwnd == upper) return true;
+    if (hwnd == lower) return false;
+  }
+  return false;
+}
+
+// Saves the screen's `area` as a 24-bit BMP file.
+void SaveScreenshot(RECT area, const char* name) {
+  if (screenshotFolder.empty()) return;
+  InflateRect(&area, 12, 12);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + imageBytes;
+  const std::string path = screenshotFolder + "\\" + name;
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+    std::fwrite(bits, 1, imageBytes, out);
+    std::fclose(out);
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+// ---- The checks
+
+bool FindTheWindow() {
+  const bool found = WaitFor([] {
+    window.main = FindWindowA("TWinForm", "Tolvarix");
+    return window.main && IsWindowVisible(window.main);
+  });
+  Check(found, "the window TWinForm captioned Tolvarix is shown");
+  if (!found) return false;
+  window.application = GetWindow(window.main, GW_OWNER);
+  window.edit = FindWindowExA(window.main, nullptr, "Edit", nullptr);
+  window.bar = FindWindowExA(window.main, nullptr, TOOLBARCLASSNAMEA, nullptr);
+  Check(window.edit && window.bar, "the window holds an edit field and a tool bar");
+  return window.edit && window.bar;
+}
+
+void TheWindowAtStart() {
+  // The hidden application window owns the main window and keeps the program off the task bar.
+  const HWND app = window.application;
+  CheckEqual(ClassOf(app), std::string("TApplication"),
+             "the main window's owner is the application window");
+  CheckEqual(TextOf(app), std::string("Tolvarix"), "the application window's caption is the title");
+  Check(GetWindow(app, GW_OWNER) == nullptr, "the application window has no owner");
+  Check((GetWindowLongA(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0,
+        "the application window is a tool window");
+  RECT appRect;
+  GetWindowRect(app, &appRect);
+  Check(appRect.right == appRect.left && appRect.bottom == appRect.top,
+        "the application window has zero size");
+
+  const LONG style = GetWindowLongA(window.main, GWL_STYLE);
+  const LONG exStyle = GetWindowLongA(window.main, GWL_EXSTYLE);
+  Check((exStyle & WS_EX_TOOLWINDOW) != 0, "the main window is a tool window");
+  Check((exStyle & WS_EX_TOPMOST) != 0, "the main window stays on top");
+  Check((style & WS_SYSMENU) && !(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)),
+        "a close box, no minimize or maximize box, a frame that does not resize");
+  RECT client;
+  GetClientRect(window.main, &client);
+  Check(client.right == 225 && client.bottom == 58, "the client area is 225 x 58");
+  RECT frame;
+  GetWindowRect(window.main, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  Check(frame.left == std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2) &&
+            frame.top == std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2),
+        "the window is centred on the screen");
+  Check(SendMessageA(window.main, WM_GETICON, ICON_BIG, 0) != 0, "the window carries its icon");
+
+  Check(SameRect(ChildRect(window.edit), 0, 0, 225, 28), "the field lies at 0,0, 225 x 28");
+  Check(SameRect(ChildRect(window.bar), 0, 28, 225, 58), "the bar fills the area below it");
+  CheckEqual(TextOf(window.edit), std::string("0"), "the field shows 0");
+  Check(WholeTextSelected(), "the 0 is selected");
+  const GUITHREADINFO info = ProgramThreadInfo();
+  Check(info.hwndActive == window.main, "the window is active");
+  Check(info.hwndFocus == window.edit, "the field has the keyboard focus");
+
+  CheckEqual(static_cast<int>(SendMessageA(window.bar, TB_BUTTONCOUNT, 0, 0)), 4,
+             "the bar holds four buttons");
+  // The captions in the ANSI code page: the micro sign is the byte 0xB5.
+  const char* const captions[] = {"\xB5m", "mm", "inch", "mil"};
+  for (int i = 0; i < 4; ++i) {
+    char caption[16] = {};
+    SendMessageA(window.bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(Command(i)),
+                 reinterpret_cast<LPARAM>(caption));
+    CheckEqual(std::string(caption), std::string(captions[i]),
+               "button caption " + std::to_string(i));
+    RECT rect{};
+    SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&rect));
+    Check(SameRect(rect, 56 * i, 2, 56 * (i + 1), 30),
+          "button " + std::to_string(i) + " is 56 x 28, 2 pixels below the bar's top");
+  }
+  CheckEqual(DownButton(), 2, "inch is down");
+  SaveScreenshot(frame, "window.bmp");
+}
+
+void TypingAndClicking() {
+  SetForegroundWindow(window.main);
+  Type("5", false);
+  Check(WaitFor([] { return TextOf(window.edit) == "5"; }), "typing 5 replaces the selected 0");
+
+  SetText("1");
+  ClickByMessage(1);
+  Check(WaitFor([] { return TextOf(window.edit) == "25.400000"; }),
+        "1 inch, mm clicked by messages: 25.400000");
+  Check(WholeTextSelected(), "the result is selected");
+  CheckEqual(DownButton(), 1, "mm is down, inch is up");
+
+  ClickByMouse(2, 2);
+  Check(WaitFor([] { return TextOf(window.edit) == "1.000000"; }),
+        "inch clicked with the mouse: 1.000000");
+  Check(WholeTextSelected(), "the result is selected");
+  CheckEqual(DownButton(), 2, "inch is down");
+
+  SetText("5");
+  ClickByMouse(2, 2);
+  Check(WaitFor([] { return TextOf(window.edit) == "5.000000"; }),
+        "a click on the button that is down runs its command: 5.000000");
+  CheckEqual(DownButton(), 2, "inch stays down");
+
+  ClickByMouse(0, 3);
+  Sleep(500);
+  CheckEqual(TextOf(window.edit), std::string("5.000000"),
+             "pressed over um and released over mil: no command");
+  CheckEqual(DownButton(), 2, "inch stays down");
+
+  for (int i = 0; i < 4; ++i) {
+    const char* const expected[] = {"127000.000000", "127.000000", "5.000000", "5000.000000"};
+    // 5 inches to each unit, each by the mouse.
+    ClickByMessage(2);
+    WaitFor([] { return DownButton() == 2; });
+    SetText("5");
+    ClickByMouse(i, i);
+    Check(WaitFor([&] { return TextOf(window.edit) == expected[i]; }),
+          std::string("5 inch to button ") + std::to_string(i) + ": " + expected[i]);
+    CheckEqual(DownButton(), i, "its button is down");
+  }
+  ClickByMessage(2);  // back to inch
+  WaitFor([] { return DownButton() == 2; });
+
+  SetForegroundWindow(window.main);
+  SetText("12.5*4");
+  Type("", true);
+  Check(WaitFor([] { return TextOf(window.edit) == "50.000000"; }), "Enter on 12.5*4: 50.000000");
+  Check(WholeTextSelected(), "the result is selected, with no line break added");
+}
+
+// Waits for the one error box, checks it and closes it from this thread.
+void ErrorBox(const std::string& message, const char* screenshot = nullptr) {
+  HWND box = nullptr;
+  const bool shown = WaitFor([&] { return (box = FindErrorBox()) != nullptr; });
+  Check(shown, "an error box captioned Tolvarix: " + message);
+  if (!shown) return;
+  Sleep(100);
+  CheckEqual(CountErrorBoxes(), 1, "one box");
+  char text[256] = {};
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  CheckEqual(std::string(text), message, "the box's text");
+  Check(GetWindow(box, GW_OWNER) == window.application,
+        "the box is owned by the application window");
+  const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
+  Check(ok && TextOf(ok) == "OK" && !FindWindowExA(box, ok, "Button", nullptr), "one OK button");
+  Check(!IsWindowEnabled(window.main), "the main window takes no input meanwhile");
+  Check(Above(box, window.main), "the box lies above the main window");
+  if (screenshot) {
+    RECT boxRect;
+    RECT mainRect;
+    RECT both;
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(window.main, &mainRect);
+    UnionRect(&both, &boxRect, &mainRect);
+    SaveScreenshot(both, screenshot);
+  }
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+  Check(WaitFor([] { return FindErrorBox() == nullptr; }), "OK closes the box");
+  Check(WaitFor([] { return IsWindowEnabled(window.main) != FALSE; }),
+        "the main window is enabled again");
+  Check(WaitFor([] { return ProgramThreadInfo().hwndActive == window.main; }),
+        "the main window is active again");
+  Check((GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
+        "the main window is on top again");
+}
+
+void Errors() {
+  // The field holds the selected 50.000000: typing replaces it.
+  Type("1/0", true);
+  ErrorBox("Floating point division by zero.", "error.bmp");
+  CheckEqual(TextOf(window.edit), std::string("1/0"), "the field keeps 1/0");
+  Check(!WholeTextSelected(), "and is not selected");
+
+  SetText("1+1");
+  SetForegroundWindow(window.main);
+  Type("", true);
+  Check(WaitFor([] { return TextOf(window.edit) == "2.000000"; }),
+        "the next command works: 2.000000");
+
+  // Faults in a row: one box each.
+  SetText("0/0");
+  Type("", true);
+  ErrorBox("Invalid floating point operation.");
+  Type("", true);
+  ErrorBox("Invalid floating point operation.");
+  SetText("1e30*1e30");
+  Type("", true);
+  ErrorBox("Floating point overflow.");
+  CheckEqual(TextOf(window.edit), std::string("1e30*1e30"), "the field keeps 1e30*1e30");
+
+  // A failed conversion: the field keeps its number, and the button of its unit is down again.
+  SetText("1e308");
+  ClickByMouse(3, 3);
+  ErrorBox("Floating point overflow.");
+  CheckEqual(TextOf(window.edit), std::string("1e308"), "the field keeps 1e308");
+  Check(WaitFor([] { return DownButton() == 2; }), "inch, the unit of 1e308, is down again");
+  SetText("2e4932");
+  ClickByMessage(1);
+  ErrorBox("Floating point overflow.");
+  CheckEqual(DownButton(), 2, "after an overflow while reading, inch is down again");
+
+  SetText("1");
+  ClickByMessage(1);
+  Check(WaitFor([] { return TextOf(window.edit) == "25.400000"; }),
+        "after the errors, 1 inch to mm: 25.400000");
+}
+
+DWORD WINAPI Drive(void*) {
+  if (FindTheWindow()) {
+    TheWindowAtStart();
+    TypingAndClicking();
+    Errors();
+  }
+  // Closing the window ends the program.
+  if (window.main) PostMessageA(window.main, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) screenshotFolder = argv[1];
+  programThread = GetCurrentThreadId();
+  const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
+  const int result = RunProgram(argc, argv, WinMain);
+  const bool driverEnded = WaitForSingleObject(driver, 10000) == WAIT_OBJECT_0;
+  Check(driverEnded, "the program ended after its window was closed");
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return result;
+}
