@@ -4,7 +4,9 @@
 // check and "N passed, M failed" once the program has ended; the program's exit code is its own.
 //
 // Usage: tolvarix-wine-e2e.exe [SCREENSHOT-FOLDER]
-//   saves window.bmp (the window at start) and error.bmp (an error box above it) in the folder.
+//   saves window.bmp (the window at start) and error.bmp (an error box above it) in the folder,
+//   then starts the program twice more, maximized and minimized, as a shortcut or `start /max`
+//   would, and checks that each honours its start-up show state; and once more to log off.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -472,26 +474,114 @@ void Errors() {
         "after the errors, 1 inch to mm: 25.400000");
 }
 
+// Started maximized: the window opens maximized.
+void StartedMaximized() {
+  if (!FindTheWindow()) return;
+  Check(IsZoomed(window.main) != FALSE, "started maximized, the window is maximized");
+}
+
+// Started minimized: the application window is minimized and the main window is shown only once
+// the application is restored.
+void StartedMinimized() {
+  HWND app = nullptr;
+  Check(WaitFor([&] {
+          app = FindWindowA("TApplication", "Tolvarix");
+          return app && IsIconic(app);
+        }),
+        "started minimized, the application window is minimized");
+  const HWND main = FindWindowA("TWinForm", "Tolvarix");
+  Check(main && !IsWindowVisible(main), "and the main window is not shown");
+  if (!app) return;
+  ShowWindow(app, SW_RESTORE);
+  Check(FindTheWindow(), "restoring the application shows the main window");
+}
+
+// The user logs off: the program agrees at once and ends with exit code 0.
+void LoggedOff() {
+  if (!FindTheWindow()) return;
+  const LRESULT agreed = SendMessageA(window.application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+  Check(agreed == TRUE, "the program agrees to end the session");
+  if (agreed != TRUE) return;
+  std::printf("%d passed, %d failed\n", passed, failed);
+  std::fflush(stdout);
+  // The process ends inside this call.
+  SendMessageA(window.application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  window.main = nullptr;
+  Check(false, "the program ended with the session");
+}
+
+enum class Run { Whole, Maximized, Minimized, LogOff };
+Run run = Run::Whole;
+
 DWORD WINAPI Drive(void*) {
-  if (FindTheWindow()) {
-    TheWindowAtStart();
-    TypingAndClicking();
-    Errors();
+  switch (run) {
+    case Run::Whole:
+      if (FindTheWindow()) {
+        TheWindowAtStart();
+        TypingAndClicking();
+        Errors();
+      }
+      break;
+    case Run::Maximized:
+      StartedMaximized();
+      break;
+    case Run::Minimized:
+      StartedMinimized();
+      break;
+    case Run::LogOff:
+      LoggedOff();
+      break;
   }
   // Closing the window ends the program.
   if (window.main) PostMessageA(window.main, WM_CLOSE, 0, 0);
   return 0;
 }
 
+// Runs this program again with the start-up show state `show`; true when it passed its checks.
+bool RunAgain(const char* mode, WORD show) {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string commandLine = std::string("\"") + path + "\" " + mode;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = show;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return false;
+  }
+  DWORD exitCode = 1;
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &exitCode);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return exitCode == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) screenshotFolder = argv[1];
+  const std::string argument = argc > 1 ? argv[1] : "";
+  if (argument == "--maximized") {
+    run = Run::Maximized;
+  } else if (argument == "--minimized") {
+    run = Run::Minimized;
+  } else if (argument == "--log-off") {
+    run = Run::LogOff;
+  } else {
+    screenshotFolder = argument;
+  }
   programThread = GetCurrentThreadId();
   const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
   const int result = RunProgram(argc, argv, WinMain);
   const bool driverEnded = WaitForSingleObject(driver, 10000) == WAIT_OBJECT_0;
-  Check(driverEnded, "the program ended after its window was closed");
+  Check(driverEnded && result == 0, "the program ended with exit code 0 once its window closed");
+  if (run != Run::Whole) return failed == 0 ? 0 : 1;  // the run that started this one counts it
+  Check(RunAgain("--maximized", SW_SHOWMAXIMIZED), "a start maximized passed its checks");
+  Check(RunAgain("--minimized", SW_SHOWMINNOACTIVE), "a start minimized passed its checks");
+  Check(RunAgain("--log-off", SW_SHOWDEFAULT), "at log-off the program agreed and ended with 0");
   std::printf("%d passed, %d failed\n", passed, failed);
   return result;
 }
