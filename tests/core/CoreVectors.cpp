@@ -3,7 +3,7 @@
 // everything it returned (bits, texts, scan counts, the unit after a conversion, and the class and
 // message of every error it raised).
 //
-//   tolvarix-core-vectors [count]     count inputs per routine (default 100000)
+//   tolvarix-core-vectors [count]     count inputs per routine (default 200000)
 //
 // The inputs depend on nothing but the count, so every build of the core (another system, another
 // processor, another optimisation level, a sanitizer) must print the same lines; the tests run two
@@ -176,12 +176,16 @@ std::string NumberText(Random& random) {
       AppendDecimal(random, text, random.Between(20, 400));
       if (random.OneIn(2)) AppendExponent(random, text, -random.Between(0, 400));
       break;
-    case 4: {  // the top binade of double ([2^1023, 2^1024)) and of single ([2^127, 2^128))
+    case 4: {
+      // The top binade of double ([2^1023, 2^1024)) and of single ([2^127, 2^128)), where
+      // narrowing truncates, and the largest extended values, where reading starts to overflow.
       static constexpr const char* kLeads[] = {
-          "1.797693134862315", "1.7976931348623",    "9.", "8.98846567431158",
-          "3.40282",           "3.4028234663852886", "2.", "1.7014118346046923"};
-      static constexpr int kExponents[] = {308, 308, 307, 307, 38, 38, 38, 38};
-      const int which = random.Below(8);
+          "1.797693134862315", "1.7976931348623",     "9.",   "8.98846567431158",
+          "3.40282",           "3.4028234663852886",  "2.",   "1.7014118346046923",
+          "1.18973149535723",  "1.18973149535723176", "0.11", "11.897314953572317"};
+      static constexpr int kExponents[] = {308, 308, 307,  307,  38,   38,
+                                           38,  38,  4932, 4932, 4933, 4931};
+      const int which = random.Below(12);
       text.append(kLeads[which]);
       AppendDigits(random, text, random.Between(0, 22));
       AppendExponent(random, text, kExponents[which]);
@@ -370,7 +374,7 @@ void Print(const Line& line) {
 }  // namespace tolvarix
 
 int main(int argc, char** argv) {
-  std::uint64_t count = 100000;
+  std::uint64_t count = 200000;
   if (argc > 2 ||
       (argc == 2 &&
        std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), count).ec != std::errc{})) {
