@@ -110,7 +110,7 @@ class TApplication : public TComponent {
 
   // The hidden application window. It owns the program's other windows; its extended style
   // WS_EX_TOOLWINDOW, set before any window is shown, keeps them all off the task bar.
-  const HWND Handle;
+  const HWND Handle;  // NOLINT(misc-misplaced-const): the handle is constant, not its window
 
   // The application title: the caption of the hidden window, and the caption of error boxes.
   class TTitle {

@@ -1,11 +1,9 @@
 // Unit conversion: the documented conversions, the overflow limits of every pair of units, and
-// the state a failed conversion leaves.
+// the state a failed conversion leaves. Random lengths against the MPFR model are in ModelTest.cpp.
 #include <cmath>
 #include <limits>
-#include <random>
 #include <string>
 
-#include "Reference.h"
 #include "TestSupport.h"
 #include "platform/SysUtils.h"
 
@@ -54,54 +52,11 @@ TEST_F(ConvertTest, ConvertsTheDocumentedCases) {
   }
 }
 
-TEST_F(ConvertTest, LargeLengthsThatFitConvertWithoutAFault) {
-  struct Case {
-    const char* text;
-    double read;
-    LengthUnit unit;
-    LengthUnit button;
-    double factor;  // the factor of the one stage, or 1 for none
-  };
-  const double read_1e308 = DoubleOf(0x7FE1CCF385EBC89F);
-  const Case cases[] = {
-      {"7.07e303", 7.07e303, INCH, MICRON, 25400},
-      {"1e308", read_1e308, MICRON, MM, 0},
-      {"1e308", read_1e308, MM, INCH, 0.03937007874015748},
-      {"1e308", read_1e308, INCH, INCH, 1},
-  };
-  for (const Case& c : cases) {
-    CurrentUnit = c.unit;
-    double expected = c.read;
-    if (c.factor == 0) {  // micrometres to millimetres: both stages
-      expected = reference::Scale(reference::Scale(c.read, 0.00003937007874015748), 25.4);
-    } else if (c.factor != 1) {
-      expected = reference::Scale(c.read, c.factor);
-    }
-    EXPECT_EQ(ConvertCommand(c.text, c.button), reference::Write(expected)) << c.text;
-    EXPECT_EQ(CurrentUnit, c.button);
-  }
-}
-
-TEST_F(ConvertTest, EachStageRoundsToExtendedAndThenToDouble) {
-  // The documented doubles behind the six-decimal texts.
+TEST_F(ConvertTest, EachStageGivesTheDocumentedDoubles) {
+  // The doubles behind the six-decimal texts: each stage rounds to extended, then to double.
   EXPECT_EQ(ConvertLength(25.4, MM, INCH), 0.9999999999999999);
   EXPECT_EQ(ConvertLength(1, MIL, MICRON), 25.400000000000002);
   EXPECT_EQ(ConvertLength(12.7, MM, MIL), 499.99999999999994);
-  // Random lengths between every pair of units, against the model's two roundings per stage.
-  const double from_factor[] = {0.03937007874015748, 1, 0.00003937007874015748, 0.001};
-  const double to_factor[] = {25.4, 1, 25400, 1000};
-  std::mt19937_64 random(42);
-  for (int i = 0; i < 100000; ++i) {
-    const double value = std::bit_cast<double>(random() & 0x7FDFFFFFFFFFFFFF);
-    const int from = static_cast<int>(random() % 4);
-    const int to = static_cast<int>(random() % 4);
-    if (from == to) continue;
-    double expected = value;
-    if (from != 1) expected = reference::Scale(expected, from_factor[from]);
-    if (to != 1) expected = reference::Scale(expected, to_factor[to]);
-    if (std::isinf(expected)) continue;
-    ASSERT_EQ(Bits(ConvertLength(value, LengthUnit(from), LengthUnit(to))), Bits(expected));
-  }
 }
 
 TEST_F(ConvertTest, TheLargestLengthsThatConvertAndTheNextThatOverflow) {
@@ -162,10 +117,6 @@ TEST_F(ConvertTest, AFailedConversionLeavesTheUnitAsItWas) {
 TEST_F(ConvertTest, LongTextsReadWhole) {
   CurrentUnit = MM;
   EXPECT_EQ(ConvertCommand(std::string(300, '0') + "25.4 and then some", INCH), "1.000000");
-  CurrentUnit = MM;
-  const double read = reference::Read(1, 299, false)->as_double;
-  EXPECT_EQ(ConvertCommand("1" + std::string(299, '0'), INCH),
-            reference::Write(reference::Scale(read, 0.03937007874015748)));
 }
 
 }  // namespace

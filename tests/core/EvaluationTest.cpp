@@ -1,10 +1,8 @@
 // Two-operand evaluation: single-precision results, the arithmetic faults and the environment
-// after them, and texts that are no operation.
-#include <cmath>
-#include <random>
+// after them, and texts that are no operation. Random operands against the MPFR model are in
+// ModelTest.cpp.
 #include <string>
 
-#include "Reference.h"
 #include "TestSupport.h"
 #include "platform/SysUtils.h"
 
@@ -55,22 +53,6 @@ TEST_F(EvaluateTest, EvaluatesInSinglePrecision) {
     EXPECT_EQ(EvaluateCommand(c.text), c.result) << c.text;
 }
 
-// Random operands of every magnitude against the correctly rounded result: forming the operation
-// in extended and storing it to single rounds twice, which for these four operations never
-// differs from rounding once, subnormal results included.
-TEST_F(EvaluateTest, ResultsAreTheCorrectlyRoundedSingles) {
-  std::mt19937 random(7);
-  for (int i = 0; i < 400000; ++i) {
-    const float first = SingleOf(static_cast<std::uint32_t>(random()) & 0xFF7FFFFF);
-    const float second = SingleOf(static_cast<std::uint32_t>(random()) & 0xFF7FFFFF);
-    const char op = "+-*/"[random() % 4];
-    const float expected = reference::SingleOperation(first, op, second);
-    if (!std::isfinite(expected) || second == 0) continue;  // faults are tested below
-    ASSERT_EQ(Bits(EvaluateOperation(first, op, second)), Bits(expected))
-        << std::hexfloat << first << ' ' << op << ' ' << second;
-  }
-}
-
 TEST_F(EvaluateTest, FaultsRaiseTheirErrorsAndTheNextCommandWorks) {
   struct Case {
     const char* text;
@@ -103,7 +85,7 @@ TEST_F(EvaluateTest, FaultsRaiseTheirErrorsAndTheNextCommandWorks) {
     }
     InitFloatEnvironment();
     EXPECT_EQ(CurrentUnit, LengthUnit::MIL);
-    EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+    EXPECT_EQ(X87ControlBits(CurrentX87ControlWord()), X87ControlBits(kX87ControlWord));
     EXPECT_EQ(EvaluateCommand("1+1"), "2.000000");
   }
 }

@@ -1,13 +1,12 @@
 // The start-up environment: whatever modes a failed command or a foreign library left behind,
 // InitFloatEnvironment brings back 64-bit precision and rounding to nearest on both units.
-#include <gtest/gtest.h>
-
 #include <cfenv>
 #include <cstdint>
 
+#include "TestSupport.h"
 #include "core/FloatEnvironment.h"
 
-namespace tolvarix {
+namespace tolvarix::testing {
 namespace {
 
 TEST(FloatEnvironmentTest, RestoresPrecisionAndRoundingAfterAnyChange) {
@@ -20,7 +19,7 @@ TEST(FloatEnvironmentTest, RestoresPrecisionAndRoundingAfterAnyChange) {
   EXPECT_NE(third, 0x1.5555555555555554p-2L);
 
   InitFloatEnvironment();
-  EXPECT_EQ(CurrentX87ControlWord(), kX87ControlWord);
+  EXPECT_EQ(X87ControlBits(CurrentX87ControlWord()), X87ControlBits(kX87ControlWord));
   EXPECT_EQ(std::fegetround(), FE_TONEAREST);
   volatile long double one = 1.0L;
   EXPECT_EQ(one / 3.0L, 0x1.5555555555555556p-2L);  // 64 bits, rounded to nearest
@@ -29,4 +28,4 @@ TEST(FloatEnvironmentTest, RestoresPrecisionAndRoundingAfterAnyChange) {
 }
 
 }  // namespace
-}  // namespace tolvarix
+}  // namespace tolvarix::testing

@@ -1,12 +1,9 @@
-// Reading, scanning and writing number text: the documented cases bit for bit, the traps of
-// rounding and range, and random inputs against the MPFR model.
+// Reading, scanning and writing number text: the documented cases bit for bit and the traps of
+// rounding and range. Random inputs against the MPFR model are in ModelTest.cpp.
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 
-#include "Reference.h"
 #include "TestSupport.h"
 #include "core/Extended.h"
 #include "core/NumberText.h"
@@ -108,55 +105,6 @@ TEST_F(ReadNumberTest, TheWholeTextCountsAndAZeroByteEndsIt) {
             0u);
 }
 
-TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
-  std::mt19937_64 random(20261215);
-  for (int i = 0; i < 200000; ++i) {
-    // Build the text from known parts: up to 19 significant digits, a point somewhere, leading
-    // zeros, an exponent in half of them (the plain form is the common one); the model gets M and
-    // e directly.
-    const int digit_count = 1 + static_cast<int>(random() % 19);
-    std::string digits;
-    digits.push_back(static_cast<char>('1' + random() % 9));
-    for (int d = 1; d < digit_count; ++d)
-      digits.push_back(static_cast<char>('0' + random() % 10));
-    const std::uint64_t mantissa = std::stoull(digits);
-    const int point = static_cast<int>(random() % (digit_count + 1));
-    const int leading_zeros = static_cast<int>(random() % 3);
-    const bool with_exponent = (random() & 1) != 0;
-    const int exponent = with_exponent ? static_cast<int>(random() % 9000) - 4500 : 0;
-    const bool negative = random() & 1;
-    std::string text = negative ? "-" : "";
-    if (point == 0) {
-      text.append("0.").append(static_cast<std::size_t>(leading_zeros), '0').append(digits);
-    } else {
-      for (int d = 0; d < digit_count; ++d) {
-        if (d == point) text.push_back('.');
-        text.push_back(digits[static_cast<std::size_t>(d)]);
-      }
-    }
-    if (with_exponent) text.append("e").append(std::to_string(exponent));
-    const int scale = point == 0 ? -leading_zeros : point;
-    const int e = exponent + scale - digit_count;
-    if (e > kMaxDecimalExponent || e < -kMaxDecimalExponent) continue;
-    const auto expected = reference::Read(mantissa, e, negative);
-    if (!expected) {
-      EXPECT_THROW(ReadNumber(text), EOverflow) << text;
-      InitFloatEnvironment();
-      continue;
-    }
-    ASSERT_EQ(Bits(ReadNumber(text)), Bits(expected->as_double)) << text;
-    Operation items{};
-    ASSERT_EQ(ScanOperation(text + "*1", items), 3) << text;
-    ASSERT_EQ(Bits(items.first), Bits(expected->as_single)) << text;
-  }
-}
-
-TEST_F(ReadNumberTest, PowersOfTenMatchTheModel) {
-  for (int n = 0; n <= kMaxDecimalExponent; ++n) {
-    ASSERT_EQ(Pow10(n), reference::Pow10(n)) << n;
-  }
-}
-
 TEST_F(ReadNumberTest, NarrowingEdges) {
   const long double max_extended = std::numeric_limits<long double>::max();
   EXPECT_EQ(Bits(NarrowToDouble(max_extended)), kPlusInf);
@@ -232,14 +180,6 @@ TEST_F(ScanOperationTest, AnOverflowingOperandFaultsBeforeTheNextIsRead) {
 
 using WriteFixedTest = CoreTest;
 
-std::string Written(double value) {
-  char out[kMaxFixedLength + 1];
-  std::memset(out, 'X', sizeof out);
-  const std::size_t length = WriteFixed(value, out);
-  EXPECT_EQ(std::strlen(out), length);
-  return std::string(out, length);
-}
-
 TEST_F(WriteFixedTest, WritesTheDocumentedTexts) {
   struct Case {
     double value;
@@ -277,33 +217,6 @@ TEST_F(WriteFixedTest, WritesTheDocumentedTexts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Written(c.value), c.text) << c.value;
-}
-
-// Every double's text against the model: the ends of every (binary exponent, seven top bits)
-// bucket, where the digit-count estimate is closest to being off, and random bit patterns.
-TEST_F(WriteFixedTest, MatchesTheModelAcrossTheWholeRange) {
-  std::mt19937_64 random(1215);
-  auto check = [](double value) {
-    const std::string text = Written(value);
-    ASSERT_GE(text.size(), 4u);
-    ASSERT_LE(text.size(), kMaxFixedLength);
-    ASSERT_EQ(text, reference::Write(value)) << std::hexfloat << value;
-  };
-  for (std::uint64_t exponent = 0; exponent < 2047; ++exponent) {
-    for (std::uint64_t top = 0; top < 128; ++top) {
-      const std::uint64_t low = exponent << 52 | top << 45;
-      check(DoubleOf(low));
-      check(DoubleOf(low | ((std::uint64_t{1} << 45) - 1)));
-    }
-  }
-  for (int i = 0; i < 200000; ++i)
-    check(DoubleOf(random() & 0x7FEFFFFFFFFFFFFF));
-  for (int i = 0; i < 100000; ++i) {
-    // Values with few decimals and their neighbours, where ties are common.
-    const double value = static_cast<double>(random() % 100000000) / 128.0;
-    check(value);
-    check(std::nextafter(value, 0.0));
-  }
 }
 
 TEST_F(WriteFixedTest, SpecialTextsReadBack) {

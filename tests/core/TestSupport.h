@@ -6,10 +6,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
+#include "core/NumberText.h"
 
 namespace tolvarix::testing {
 
@@ -24,6 +26,21 @@ inline double DoubleOf(std::uint64_t bits) {
 }
 inline float SingleOf(std::uint32_t bits) {
   return std::bit_cast<float>(bits);
+}
+
+// WriteFixed's text for `value`, checked to be zero-terminated at the length it returns.
+inline std::string Written(double value) {
+  char out[kMaxFixedLength + 1];
+  std::memset(out, 'X', sizeof out);
+  const std::size_t length = WriteFixed(value, out);
+  EXPECT_EQ(std::strlen(out), length);
+  return std::string(out, length);
+}
+
+// The x87 control word without its reserved bit 6, which some processors read back as 1
+// whatever was loaded.
+inline std::uint16_t X87ControlBits(std::uint16_t word) {
+  return static_cast<std::uint16_t>(word & ~0x40u);
 }
 
 class CoreTest : public ::testing::Test {
