@@ -33,7 +33,7 @@ log="$outdir/wine-e2e.log"
 status=0
 DISPLAY=$display timeout 300 "$wine_run" "$driver" "Z:$outdir" | tee "$log" || status=$?
 
-summary=$(tail -n 1 "$log")
+summary=$(tail -n 1 "$log" | tr -d '\r')
 if [ "$status" -ne 0 ]; then
   echo "FAILED: the program ended with exit code $status, not 0"
   exit 1
