@@ -208,6 +208,14 @@ void SetText(const std::string& text) {
   SendMessageA(window.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// Makes inch the current unit by a click on its button, and waits until the click is handled: 0
+// in any unit is 0.000000 in inches.
+void MakeInchCurrent() {
+  SetText("0");
+  ClickByMessage(2);
+  WaitFor([] { return TextOf(window.edit) == "0.000000" && DownButton() == 2; });
+}
+
 // The waiting error box of the program, found by its caption.
 HWND FindErrorBox() {
   const HWND box = FindWindowA("#32770", "Tolvarix");
@@ -379,16 +387,29 @@ void TypingAndClicking() {
   for (int i = 0; i < 4; ++i) {
     const char* const expected[] = {"127000.000000", "127.000000", "5.000000", "5000.000000"};
     // 5 inches to each unit, each by the mouse.
-    ClickByMessage(2);
-    WaitFor([] { return DownButton() == 2; });
+    MakeInchCurrent();
     SetText("5");
     ClickByMouse(i, i);
     Check(WaitFor([&] { return TextOf(window.edit) == expected[i]; }),
           std::string("5 inch to button ") + std::to_string(i) + ": " + expected[i]);
     CheckEqual(DownButton(), i, "its button is down");
   }
-  ClickByMessage(2);  // back to inch
-  WaitFor([] { return DownButton() == 2; });
+  MakeInchCurrent();
+
+  // A pasted 300-digit number converts as its true magnitude, as 1e299 does.
+  Check(SendMessageA(window.edit, EM_GETLIMITTEXT, 0, 0) > 1000000, "the field takes long texts");
+  const auto convertToMm = [](const std::string& text) {
+    MakeInchCurrent();
+    SetText(text);
+    ClickByMessage(1);
+    WaitFor([&] { return TextOf(window.edit) != text; });
+    return TextOf(window.edit);
+  };
+  const std::string longResult = convertToMm("1" + std::string(299, '0'));
+  const std::string shortResult = convertToMm("1e299");
+  Check(longResult == shortResult && longResult != "1e299",
+        "a 300-digit number converts as 1e299: " + longResult);
+  MakeInchCurrent();
 
   SetForegroundWindow(window.main);
   SetText("12.5*4");
