@@ -499,6 +499,17 @@ void Errors() {
 void StartedMaximized() {
   if (!FindTheWindow()) return;
   Check(IsZoomed(window.main) != FALSE, "started maximized, the window is maximized");
+  // Alt+F4 closes it, and with it the program.
+  SetForegroundWindow(window.main);
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+  window.main = nullptr;  // not closed by a message: if Alt+F4 does not end it, the run hangs
 }
 
 // Started minimized: the application window is minimized and the main window is shown only once
@@ -600,7 +611,8 @@ int main(int argc, char** argv) {
   const bool driverEnded = WaitForSingleObject(driver, 10000) == WAIT_OBJECT_0;
   Check(driverEnded && result == 0, "the program ended with exit code 0 once its window closed");
   if (run != Run::Whole) return failed == 0 ? 0 : 1;  // the run that started this one counts it
-  Check(RunAgain("--maximized", SW_SHOWMAXIMIZED), "a start maximized passed its checks");
+  Check(RunAgain("--maximized", SW_SHOWMAXIMIZED),
+        "a start maximized passed its checks, and Alt+F4 ended it");
   Check(RunAgain("--minimized", SW_SHOWMINNOACTIVE), "a start minimized passed its checks");
   Check(RunAgain("--log-off", SW_SHOWDEFAULT), "at log-off the program agreed and ended with 0");
   std::printf("%d passed, %d failed\n", passed, failed);
