@@ -9,6 +9,7 @@
 // processor, another optimisation level, a sanitizer) must print the same lines; the tests run two
 // builds and compare what they print. The inputs come from our own generator and our own digest,
 // never from a library whose sequence could differ between standard libraries.
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -79,19 +80,13 @@ class Digest {
 };
 
 std::uint64_t Bits(double d) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
+  return std::bit_cast<std::uint64_t>(d);
 }
 std::uint32_t Bits(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
+  return std::bit_cast<std::uint32_t>(f);
 }
 double DoubleOf(std::uint64_t bits) {
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
+  return std::bit_cast<double>(bits);
 }
 
 // The class and message of an error raised by the core, for the digest. The environment is
