@@ -48,19 +48,6 @@ Windows Registry Editor Version 5.00
 EOF
 }
 
-# Applies the registry file $2 to the prefix $1 with regedit; shows Wine's messages if that fails.
-wine_regedit() {
-  local prefix=$1 reg=$2 log
-  log=$(mktemp "${TMPDIR:-/tmp}/tolvarix-regedit.XXXXXX")
-  if ! WINEPREFIX=$prefix "$wine" regedit /S "$reg" >"$log" 2>&1; then
-    echo "$me: setting up the Wine prefix failed:" >&2
-    cat "$log" >&2
-    rm -f "$log"
-    return 1
-  fi
-  rm -f "$log"
-}
-
 # Creates a prefix in the folder $1 and sets it up for unattended runs. Wine's own messages are
 # kept in a log and shown only if that fails.
 wine_make_prefix() {
@@ -82,7 +69,11 @@ wine_make_prefix() {
     mkdir "$prefix"
   done
   wine_setup_reg >"$prefix.reg"
-  wine_regedit "$prefix" "$prefix.reg" || return 1
+  if ! WINEPREFIX=$prefix "$wine" regedit /S "$prefix.reg" >"$log" 2>&1; then
+    echo "$me: setting up the Wine prefix failed:" >&2
+    cat "$log" >&2
+    return 1
+  fi
   # The registry is on disk once the prefix's wineserver has ended.
   WINEPREFIX=$prefix "$wineserver" -w
   rm -f "$prefix.reg" "$log" "$prefix/wineserver"
@@ -157,7 +148,7 @@ wine_copy_template() {
   exec 9>&-
 }
 
-# The registry settings a run's environment asks for, printed as the lines of a registry file
+# The registry settings a run's environment asks for, printed as sections of Wine's user.reg
 # (nothing when none is asked for):
 #   TOLVARIX_LOGPIXELS  the screen's resolution in pixels per inch (96, 120, 144 or 192 for a
 #                       scaling of 100, 125, 150 or 200 %); Wine's default of 96 when unset.
@@ -167,17 +158,15 @@ wine_run_settings() {
       echo "$me: TOLVARIX_LOGPIXELS must be a number of pixels per inch" >&2
       return 2
     fi
-    printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' \
-      "$TOLVARIX_LOGPIXELS"
+    printf '\n[Control Panel\\\\Desktop] 0\n"LogPixels"=dword:%08x\n' "$TOLVARIX_LOGPIXELS"
   fi
 }
 
-# Makes the settings of the run's environment in the prefix $1 (a run's copy, never the template).
+# Makes the settings of the run's environment in the prefix $1 (a run's copy, never the template):
+# written into its user.reg, which its wineserver reads when it starts. A key's section given again
+# adds its values to the key, or replaces them. Costs no Wine process (seconds under qemu-i386).
 wine_apply_run_settings() {
   local prefix=$1 settings
   settings=$(wine_run_settings) || return
-  [ -n "$settings" ] || return 0
-  printf 'Windows Registry Editor Version 5.00\n%s\n' "$settings" >"$prefix.reg"
-  wine_regedit "$prefix" "$prefix.reg" || return 125
-  rm -f "$prefix.reg"
+  [ -z "$settings" ] || printf '%s\n' "$settings" >>"$prefix/user.reg"
 }
