@@ -27,7 +27,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 # The folders of Wine's builtin DLLs and assemblies in a prefix: Wine reads them and never writes
 # them (it loads the DLLs from its own installation), so a run's copy links their files to the
-# template's rather than copying them (690 MB for 64-bit Wine, 530 MB for 32-bit).
+# template's rather than copying them (about 670 MB for 64-bit Wine, 570 MB for 32-bit).
 wine_linked_folders=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
 
 # The template's registry settings.
@@ -105,10 +105,9 @@ wine_make_template() {
 }
 
 # Makes ready what is missing (Wine, then the template; ends the script with 125 if the template
-# cannot be made) and leaves the lock file descriptor 9
-# holding a shared lock: copies of the template are made under a shared lock, and the template is
-# made (again) under an exclusive one, so runs started together wait for the first to make it, and
-# it is never made again while being copied.
+# cannot be made) and leaves file descriptor 9 holding a shared lock on $base/lock: copies of the
+# template are made under a shared lock and the template under an exclusive one, so runs started
+# together wait for the first to make it, and it is never made again while being copied.
 wine_prepare() {
   mkdir -p "$base"
   exec 9>"$base/lock"
