@@ -8,7 +8,8 @@
 #   -Wl,-z,relro,-z,now         every relocation done at load, then made read-only (full RELRO)
 #   PIE                         executables loaded at a random address
 # The Windows builds have their own defences (ASLR and DEP, set by the linker) and take none of
-# these.
+# these. The sanitizer builds (linux-asan, fuzz) and the 32-bit test build go without: checked
+# copies would hide accesses from AddressSanitizer, and qemu-i386 runs plain static programs.
 if(WIN32)
   set(TOLVARIX_HARDENING_DEFAULT OFF)
 else()
