@@ -17,13 +17,14 @@ examples=$(sed -n '/^\.SH EXAMPLES/,/^\.SH /{/^\.EX/,/^\.EE/p}' "$page" | grep '
            | sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g")
 [ -n "$examples" ] || { echo "no examples found in $page"; exit 1; }
 
+arguments=()
 while IFS= read -r line; do
   if [[ $line =~ ^tolvarix-cli\ (.*[^ ])\ +prints\ (.*)$ ]]; then
     eval "arguments=(${BASH_REMATCH[1]})"
-    expected_out=${BASH_REMATCH[2]} expected_err= expected_status=0
+    expected_out=${BASH_REMATCH[2]} expected_err='' expected_status=0
   elif [[ $line =~ ^tolvarix-cli\ (.*[^ ])\ +fails:\ (.*)$ ]]; then
     eval "arguments=(${BASH_REMATCH[1]})"
-    expected_out= expected_err=${BASH_REMATCH[2]} expected_status=1
+    expected_out='' expected_err=${BASH_REMATCH[2]} expected_status=1
   else
     echo "unreadable example: $line"
     failed=1
