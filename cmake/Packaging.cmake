@@ -6,8 +6,12 @@
 include(GNUInstallDirs)
 
 if(NOT WIN32)
+  # The manual pages, with the version filled in.
+  foreach(page tolvarix.1 tolvarix-cli.1)
+    configure_file(docs/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+  endforeach()
   if(TARGET tolvarix)
-    install(FILES docs/man/tolvarix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/man/tolvarix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
     # The PNG icons, drawn from the one SVG at build time by librsvg; without rsvg-convert only
     # the SVG is installed.
@@ -32,7 +36,7 @@ if(NOT WIN32)
     endif()
   endif()
   if(TARGET tolvarix-cli)
-    install(FILES docs/man/tolvarix-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/man/tolvarix-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
   return()
 endif()
