@@ -4,7 +4,9 @@
 #   -D_FORTIFY_SOURCE=2         checked variants of the C library's copying and formatting calls
 #                               (it needs optimisation, so a Debug build goes without)
 #   -fstack-clash-protection    stack probes, so a large frame cannot jump over the guard page
-#   -fcf-protection             CET: indirect branches land only on endbr64 instructions
+#   -fcf-protection             CET: indirect branches land only on endbr64 instructions (a
+#                               program is marked for it only when the C library's start files
+#                               are too, which Debian 12's are not; the code is ready for it)
 #   -Wl,-z,relro,-z,now         every relocation done at load, then made read-only (full RELRO)
 #   PIE                         executables loaded at a random address
 # The Windows builds have their own defences (ASLR and DEP, set by the linker) and take none of
@@ -36,7 +38,7 @@ target_compile_options(tolvarix-hardening INTERFACE
 )
 # A build that brings its own _FORTIFY_SOURCE (a distribution's flags, at level 2 or 3) keeps it:
 # defining it twice with two values is an error under -Werror.
-if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CPP_FLAGS}" MATCHES "_FORTIFY_SOURCE")
+if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
   target_compile_definitions(tolvarix-hardening INTERFACE
                              $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
