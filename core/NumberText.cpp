@@ -417,6 +417,34 @@ std::size_t WriteSpecial(const char* word, char* out) {
   return 4;
 }
 
+// The eight decimal digits of n < 10^8 as text, the first digit in the lowest byte: four pairs
+// of digits, each found by division by a constant (a multiplication) and looked up, the four
+// lookups independent of one another.
+inline std::uint64_t EightDigitsText(std::uint32_t n) {
+  const std::uint32_t high = n / 10000;
+  const std::uint32_t low = n % 10000;
+  const auto pair = [](std::uint32_t value) {
+    std::uint16_t text;
+    std::memcpy(&text, kDigitPairs + std::size_t{2} * value, sizeof text);
+    return static_cast<std::uint64_t>(text);
+  };
+  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+}
+
+inline void Store64(char* p, std::uint64_t word) {
+  std::memcpy(p, &word, sizeof word);
+}
+
+// Writes n < 10^8 without leading zeros (0 as one digit) and returns the end of its digits. All
+// eight bytes at `p` are written. The length comes from comparisons, not from the digits: where
+// it is predicted, what follows need not wait for the digits.
+inline char* WriteLeadingDigits(std::uint32_t n, char* p) {
+  int length = 1;
+  while (length < 8 && n >= kPow10Integer[length])
+    ++length;
+  Store64(p, EightDigitsText(n) >> (8 * (8 - length)));
+  return p + length;
+}
 }  // namespace
 
 double ReadNumber(std::string_view text) {
@@ -468,7 +496,7 @@ int ScanOperation(std::string_view text, Operation& items) {
   return 3;
 }
 
-std::size_t WriteFixed(double value, char* out) {
+std::size_t WriteFixedGeneral(double value, char* out) {
   if (std::isinf(value)) return WriteSpecial(value < 0 ? "-INF" : "+INF", out);
   if (std::isnan(value)) return WriteSpecial(std::signbit(value) ? "-NAN" : "+NAN", out);
 
@@ -559,6 +587,32 @@ std::size_t WriteFixed(double value, char* out) {
   }
   *p = '\0';
   return static_cast<std::size_t>(p - out);
+}
+
+std::size_t WriteFixed(double value, char* out) {
+  // From 2^43 up, and for infinities and NaNs, the general path writes.
+  if (!(std::fabs(value) < 0x1p43)) return WriteFixedGeneral(value, out);
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+  // The integer |value| * 10^6, rounded to extended and then to an integer, as the general path
+  // forms it; below 2^43 it is below 10^19. Its digits are written eight at a time.
+  const auto scaled = static_cast<std::uint64_t>(
+      std::llrint(static_cast<long double>(std::fabs(value)) * kExactPow10[kDecimals]));
+  const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
+  const auto decimals = static_cast<std::uint32_t>(scaled - whole * kPow10Integer[kDecimals]);
+  if (whole < kPow10Integer[8]) {
+    p = WriteLeadingDigits(static_cast<std::uint32_t>(whole), p);
+  } else {
+    const std::uint64_t high = whole / kPow10Integer[8];
+    p = WriteLeadingDigits(static_cast<std::uint32_t>(high), p);
+    Store64(p, EightDigitsText(static_cast<std::uint32_t>(whole - high * kPow10Integer[8])));
+    p += 8;
+  }
+  *p++ = '.';
+  // Six decimals: the two leading zeros of the eight digits shifted out, and the two zero bytes
+  // shifted in end the text.
+  Store64(p, EightDigitsText(decimals) >> 16);
+  return static_cast<std::size_t>(p + kDecimals - out);
 }
 
 }  // namespace tolvarix

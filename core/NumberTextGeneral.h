@@ -11,4 +11,7 @@ namespace tolvarix {
 // ReadNumber without reading the text sixteen bytes at a time.
 double ReadNumberGeneral(std::string_view text);
 
+// WriteFixed writing its digits one pair at a time.
+std::size_t WriteFixedGeneral(double value, char* out);
+
 }  // namespace tolvarix

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Extended.h"
@@ -270,6 +271,39 @@ TEST_F(WriteFixedTest, WritesTheDocumentedTexts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Written(c.value), c.text) << c.value;
+}
+
+TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
+  // Values from 10^-8 to 2^43, where the digits are written eight at a time, and the edges of
+  // that: eight and nine digits before the point, carries into a new digit, the last double
+  // below 2^43 and the first from it on.
+  std::mt19937_64 random(11);
+  std::vector<double> values = {0.0,
+                                5e-324,
+                                0.0000005,
+                                0.0000015,
+                                0.9999995,
+                                0.9999996,
+                                9.9999995,
+                                99999999.999999,
+                                99999999.9999996,
+                                100000000.0,
+                                123456789.0000005,
+                                999999999999.9999,
+                                std::nextafter(0x1p43, 0.0),
+                                0x1p43};
+  for (int i = 0; i < 200000; ++i) {
+    const long double fraction = std::ldexp(static_cast<long double>(random() >> 11), -53);
+    values.push_back(
+        static_cast<double>(fraction * kExactPow10[random() % 14] / kExactPow10[random() % 9]));
+  }
+  for (const double value : values) {
+    for (const double signed_value : {value, -value}) {
+      char general[kMaxFixedLength + 1];
+      const std::size_t length = WriteFixedGeneral(signed_value, general);
+      EXPECT_EQ(Written(signed_value), std::string(general, length)) << signed_value;
+    }
+  }
 }
 
 TEST_F(WriteFixedTest, SpecialTextsReadBack) {
