@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "core/Extended.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 namespace {

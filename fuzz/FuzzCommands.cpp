@@ -32,7 +32,7 @@
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 

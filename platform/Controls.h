@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 

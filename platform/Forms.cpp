@@ -7,7 +7,6 @@
 #include <exception>
 #include <map>
 
-#include "core/FloatEnvironment.h"
 #include "platform/FormReader.h"
 
 namespace tolvarix {
@@ -172,16 +171,13 @@ void TWinControl::SetProperty(const TProperty& property, const TReader& reader) 
 }
 
 void HandleCaughtError(TObject* sender) noexcept {
-  InitFloatEnvironment();
   try {
-    try {
-      throw;
-    } catch (const Exception& error) {
-      if (Application) Application->HandleException(sender, error);
-    } catch (const std::exception& error) {
-      if (Application) Application->ShowUnknownError(error.what());
-    } catch (...) {
-      if (Application) Application->ShowUnknownError("Unknown error");
+    const CaughtError caught = RecoverCaughtError();
+    if (!Application) return;
+    if (caught.exception) {
+      Application->HandleException(sender, *caught.exception);
+    } else {
+      Application->ShowUnknownError(caught.text);
     }
   } catch (...) {
     // The error report itself failed (no memory for the box): nothing is left to tell it with.

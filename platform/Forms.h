@@ -198,8 +198,10 @@ std::string LoadResourceText(std::string_view name);
 // Raises EResNotFound when the program holds no icon of this name. Backend.
 void FindIconResource(std::string_view name);
 
-// The platform's start: sets the floating-point environment, makes the application object, runs
-// `entry` (WinMain) and frees everything after it. The result is the entry's. Backend.
-int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int));
+// The platform's start: makes the application object, runs `entry` (WinMain) and frees
+// everything after it. The result is the entry's. An error that escapes is shown in a box
+// captioned `title`. The caller has set the floating-point environment. Backend.
+int RunProgram(std::string_view title, int argc, char** argv,
+               int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int));
 
 }  // namespace tolvarix

@@ -65,9 +65,4 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 }  // namespace tolvarix
 
-// The program's entry, called once by the platform's start-up code after the floating-point
-// environment is set and the application object exists; its result is the exit code.
-int WINAPI WinMain(tolvarix::HINSTANCE instance, tolvarix::HINSTANCE previous,
-                   tolvarix::LPSTR commandLine, int showCommand);
-
 #endif

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "core/FloatEnvironment.h"
 #include "platform/Forms.h"
 #include "platform/qt/QtNative.h"
 
@@ -141,8 +140,8 @@ void FindIconResource(std::string_view name) {
   LoadResourceText(name);
 }
 
-int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
-  InitFloatEnvironment();
+int RunProgram(std::string_view title, int argc, char** argv,
+               int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
   // On a Wayland session the window goes through XWayland, where it can stay on top and keep
   // off the task bar; a platform the user chose is kept.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -161,7 +160,7 @@ int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, L
     result = entry(nullptr, nullptr, commandLine, SW_SHOWDEFAULT);
   } catch (const std::exception& error) {
     // An error outside the Exception family, which the program never raises.
-    MessageBoxA(nullptr, error.what(), "Tolvarix", MB_OK | MB_ICONSTOP);
+    MessageBoxA(nullptr, error.what(), std::string(title).c_str(), MB_OK | MB_ICONSTOP);
   }
   return result;
 }

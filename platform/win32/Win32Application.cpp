@@ -11,7 +11,6 @@
 #include <exception>
 #include <vector>
 
-#include "core/FloatEnvironment.h"
 #include "platform/Forms.h"
 #include "platform/win32/Win32Native.h"
 
@@ -240,8 +239,8 @@ std::string FromFormText(std::string_view text) {
 
 // ---- The start
 
-int RunProgram(int, char**, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
-  InitFloatEnvironment();
+int RunProgram(std::string_view title, int, char**,
+               int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   int result = 0;
@@ -250,7 +249,7 @@ int RunProgram(int, char**, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)
     result = entry(ProgramInstance(), nullptr, CommandLineArguments(), StartupShowCommand());
   } catch (const std::exception& error) {
     // The application window could not be made, or an error outside the Exception family.
-    MessageBoxA(nullptr, error.what(), "Tolvarix", MB_OK | MB_ICONSTOP);
+    MessageBoxA(nullptr, error.what(), std::string(title).c_str(), MB_OK | MB_ICONSTOP);
   }
   return result;
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "ui/WinMain.h"
 
 #include <commctrl.h>
 
@@ -607,7 +607,7 @@ int main(int argc, char** argv) {
   }
   programThread = GetCurrentThreadId();
   const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
-  const int result = RunProgram(argc, argv, WinMain);
+  const int result = StartProgram(argc, argv);
   const bool driverEnded = WaitForSingleObject(driver, 10000) == WAIT_OBJECT_0;
   Check(driverEnded && result == 0, "the program ended with exit code 0 once its window closed");
   if (run != Run::Whole) return failed == 0 ? 0 : 1;  // the run that started this one counts it
