@@ -47,7 +47,7 @@ std::optional<std::uint64_t> Read(std::string_view text) {
     Check(EnvironmentIntact(), "ReadNumber left the floating-point environment changed");
     return BitsOf(value);
   } catch (const tolvarix::EOverflow&) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     return std::nullopt;
   }
 }

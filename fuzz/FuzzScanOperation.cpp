@@ -63,7 +63,7 @@ Outcome Scan(std::string_view text) {
     outcome.count = tolvarix::ScanOperation(text, items);
     Check(EnvironmentIntact(), "ScanOperation left the floating-point environment changed");
   } catch (const tolvarix::EOverflow&) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     outcome.overflow = true;
     return outcome;
   }

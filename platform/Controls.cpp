@@ -16,15 +16,24 @@ namespace tolvarix {
 namespace {
 
 [[noreturn]] void ThrowBadValue(const TProperty& property, std::string_view expected) {
-  throw EReadError("Error reading line " + std::to_string(property.line) + ": " + property.name +
-                   " takes " + std::string(expected));
+  throw EReadError({}, property.line, property.name + " takes " + std::string(expected));
+}
+
+std::string ReadErrorMessage(const std::string& source, int line, const std::string& reason) {
+  return "Error reading " + (source.empty() ? std::string() : source + ", ") + "line " +
+         std::to_string(line) + ": " + reason;
 }
 
 }  // namespace
 
+EReadError::EReadError(std::string source, int line, std::string reason)
+    : Exception(ReadErrorMessage(source, line, reason)),
+      source_(std::move(source)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
 [[noreturn]] void ThrowUnknownProperty(const TProperty& property) {
-  throw EReadError("Error reading line " + std::to_string(property.line) + ": property " +
-                   property.name + " does not exist");
+  throw EReadError({}, property.line, "property " + property.name + " does not exist");
 }
 
 int ReadInteger(const TProperty& property) {

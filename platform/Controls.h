@@ -23,9 +23,22 @@ class TObject {
 };
 
 // An error in a form description: its text, an unknown class or property, a value of the wrong
-// kind, or a name that the form class does not publish.
+// kind, or a name that the form class does not publish. It carries where it happened (the
+// resource, once known, and the line) and why; its message is made of them in one place:
+// "Error reading TWINFORM, line 20: toMM cannot take the focus".
 class EReadError : public Exception {
-  using Exception::Exception;
+ public:
+  EReadError(std::string source, int line, std::string reason);
+
+  // The resource the description came from; empty until the reading of the form adds it.
+  const std::string& Source() const { return source_; }
+  int Line() const { return line_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string source_;
+  int line_;
+  std::string reason_;
 };
 
 // A resource that the executable does not hold.

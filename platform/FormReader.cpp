@@ -27,8 +27,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(std::string_view what) const {
-    throw EReadError("Error reading " + std::string(source_) + ", line " + std::to_string(line_) +
-                     ": " + std::string(what));
+    throw EReadError(std::string(source_), line_, std::string(what));
   }
 
   // Moves to the next line that holds an item; false at the end of the text.

@@ -29,7 +29,18 @@ class FormBinder final : public TReader {
  public:
   FormBinder(TForm& form, std::string source) : form_(form), source_(std::move(source)) {}
 
+  // Builds the form from `root`. The components name the line of an error only; the binder adds
+  // the source, wherever in the reading the error comes from.
   void Read(const TFormObject& root) {
+    try {
+      Bind(root);
+    } catch (const EReadError& error) {
+      if (!error.Source().empty()) throw;
+      throw EReadError(source_, error.Line(), error.Reason());
+    }
+  }
+
+  void Bind(const TFormObject& root) {
     if (root.className != form_.FormClass().ClassName) {
       Fail(root.line, "the object is a " + root.className + ", not a " +
                           std::string(form_.FormClass().ClassName));
@@ -78,7 +89,7 @@ class FormBinder final : public TReader {
 
  private:
   [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw EReadError("Error reading " + source_ + ", line " + std::to_string(line) + ": " + what);
+    throw EReadError(source_, line, what);
   }
 
   const TPublishedMethod& FindMethod(const TProperty& property) const {
@@ -91,19 +102,8 @@ class FormBinder final : public TReader {
   }
 
   void SetProperties(TComponent& component, const TFormObject& object) {
-    for (const auto& property : object.properties) {
-      try {
-        component.SetProperty(property, *this);
-      } catch (const EReadError& error) {
-        // The components name the line only; the reader adds the source.
-        std::string message(error.Message());
-        if (message.starts_with("Error reading line")) {
-          message.insert(std::string_view("Error reading ").size(), source_ + ", ");
-          throw EReadError(message);
-        }
-        throw;
-      }
-    }
+    for (const auto& property : object.properties)
+      component.SetProperty(property, *this);
   }
 
   void ReadChild(TControl& parent, const TFormObject& object) {
@@ -173,8 +173,7 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     reader.FixupReference(property, [this, property](TComponent* component) {
       activeControl_ = dynamic_cast<TWinControl*>(component);
       if (!activeControl_) {
-        throw EReadError("Error reading line " + std::to_string(property.line) + ": " +
-                         component->Name() + " cannot take the focus");
+        throw EReadError({}, property.line, component->Name() + " cannot take the focus");
       }
     });
   } else if (name == "Icon") {

@@ -115,6 +115,10 @@ class FormDescriptionTest : public QObject {
     QTest::newRow("an unknown active control") << "ActiveControl = CalcEdit"
                                                << "ActiveControl = Calc"
                                                << "no component named Calc";
+    QTest::newRow("an active control that takes no focus")
+        << "ActiveControl = CalcEdit"
+        << "ActiveControl = toMM"
+        << "Error reading TWINFORM, line 20: toMM cannot take the focus";
     QTest::newRow("an icon not there") << "Icon = 'MAINICON'"
                                        << "Icon = 'NOICON'"
                                        << "Resource NOICON not found";
