@@ -38,7 +38,7 @@ EReadError::EReadError(std::string source, int line, std::string reason)
 
 int ReadInteger(const TProperty& property) {
   const auto& value = property.value;
-  if (value.kind != TPropertyValue::Kind::Integer || value.integer < -1000000 ||
+  if (value.kind != TPropertyValue::Kind::kInteger || value.integer < -1000000 ||
       value.integer > 1000000) {
     ThrowBadValue(property, "an integer");
   }
@@ -50,14 +50,14 @@ bool ReadBoolean(const TProperty& property) {
 }
 
 std::string ReadString(const TProperty& property) {
-  if (property.value.kind != TPropertyValue::Kind::String) ThrowBadValue(property, "a string");
+  if (property.value.kind != TPropertyValue::Kind::kString) ThrowBadValue(property, "a string");
   return FromFormText(property.value.text);
 }
 
 std::string ReadIdentifier(const TProperty& property,
                            std::initializer_list<std::string_view> allowed) {
   const auto& value = property.value;
-  if (value.kind != TPropertyValue::Kind::Identifier ||
+  if (value.kind != TPropertyValue::Kind::kIdentifier ||
       std::find(allowed.begin(), allowed.end(), value.text) == allowed.end()) {
     std::string list;
     for (const auto item : allowed)
@@ -70,7 +70,7 @@ std::string ReadIdentifier(const TProperty& property,
 std::vector<std::string> ReadSet(const TProperty& property,
                                  std::initializer_list<std::string_view> allowed) {
   const auto& value = property.value;
-  bool valid = value.kind == TPropertyValue::Kind::Set;
+  bool valid = value.kind == TPropertyValue::Kind::kSet;
   for (const auto& item : value.items) {
     valid = valid && std::find(allowed.begin(), allowed.end(), item) != allowed.end();
   }
@@ -294,7 +294,7 @@ std::vector<TToolButton*> TToolBar::Buttons() const {
 
 std::vector<TToolButton*> TToolBar::GroupOf(const TToolButton* button) const {
   const auto inGroup = [](const TToolButton* b) {
-    return b->Style() == TToolButton::TStyle::Check && b->Grouped();
+    return b->Style() == TToolButton::TStyle::kCheck && b->Grouped();
   };
   if (!inGroup(button)) return {};
   const std::vector<TToolButton*> buttons = Buttons();
@@ -318,7 +318,7 @@ void TToolBar::Loaded() {
   int group = 0;
   bool inGroup = false;
   for (TToolButton* button : Buttons()) {
-    const bool check = button->Style() == TToolButton::TStyle::Check;
+    const bool check = button->Style() == TToolButton::TStyle::kCheck;
     if (check && button->Grouped()) {
       if (!inGroup) ++group;
       inGroup = true;
@@ -348,12 +348,12 @@ void TToolButton::SetCaption(std::string caption) {
 }
 
 bool TToolButton::Down() const {
-  return arranged_ && style_ == TStyle::Check ? ButtonDown(*native_) : down_;
+  return arranged_ && style_ == TStyle::kCheck ? ButtonDown(*native_) : down_;
 }
 
 void TToolButton::SetDown(bool down) {
   down_ = down;
-  if (!arranged_ || style_ != TStyle::Check) return;
+  if (!arranged_ || style_ != TStyle::kCheck) return;
   if (!down && grouped_ && !allowAllUp_) return;
   SetButtonDown(*native_, down);
   if (!down || !Parent()) return;
@@ -373,8 +373,8 @@ void TToolButton::SetProperty(const TProperty& property, const TReader& reader) 
   } else if (name == "Down") {
     SetDown(ReadBoolean(property));
   } else if (name == "Style") {
-    style_ = ReadIdentifier(property, {"tbsButton", "tbsCheck"}) == "tbsCheck" ? TStyle::Check
-                                                                               : TStyle::Button;
+    style_ = ReadIdentifier(property, {"tbsButton", "tbsCheck"}) == "tbsCheck" ? TStyle::kCheck
+                                                                               : TStyle::kButton;
   } else if (name == "Grouped") {
     grouped_ = ReadBoolean(property);
   } else if (name == "AllowAllUp") {

@@ -49,8 +49,8 @@ class EResNotFound : public Exception {
 // One value of a form description: 12, -16, 'text', an identifier such as fsStayOnTop or
 // CalcEdit, True or False, or a set such as [fsBold].
 struct TPropertyValue {
-  enum class Kind : std::uint8_t { Integer, String, Identifier, Set };
-  Kind kind = Kind::Integer;
+  enum class Kind : std::uint8_t { kInteger, kString, kIdentifier, kSet };
+  Kind kind = Kind::kInteger;
   std::int64_t integer = 0;
   std::string text;                // the string or the identifier
   std::vector<std::string> items;  // the identifiers of a set
@@ -259,7 +259,7 @@ class TToolBar : public TWinControl {
 // A button of a tool bar. It never takes the keyboard focus; its click is handled by the bar.
 class TToolButton : public TControl {
  public:
-  enum class TStyle : std::uint8_t { Button, Check };
+  enum class TStyle : std::uint8_t { kButton, kCheck };
 
   explicit TToolButton(TComponent* owner);
 
@@ -286,7 +286,7 @@ class TToolButton : public TControl {
   bool arranged_ = false;
   bool down_ = false;
   std::string caption_;
-  TStyle style_ = TStyle::Button;
+  TStyle style_ = TStyle::kButton;
   bool grouped_ = false, allowAllUp_ = false, wrap_ = false;
 };
 

@@ -81,7 +81,7 @@ class FormBinder final : public TReader {
 
   void FixupReference(const TProperty& property,
                       std::function<void(TComponent*)> assign) const override {
-    if (property.value.kind != TPropertyValue::Kind::Identifier) {
+    if (property.value.kind != TPropertyValue::Kind::kIdentifier) {
       Fail(property.line, property.name + " takes the name of a component");
     }
     fixups_.emplace_back(property, std::move(assign));
@@ -93,7 +93,7 @@ class FormBinder final : public TReader {
   }
 
   const TPublishedMethod& FindMethod(const TProperty& property) const {
-    if (property.value.kind == TPropertyValue::Kind::Identifier) {
+    if (property.value.kind == TPropertyValue::Kind::kIdentifier) {
       for (const auto& method : form_.FormClass().Methods) {
         if (method.Name == property.value.text) return method;
       }
@@ -154,17 +154,17 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     clientHeight_ = ReadInteger(property);
   } else if (name == "BorderStyle") {
     const auto style = ReadIdentifier(property, {"bsSizeable", "bsSingle", "bsToolWindow"});
-    borderStyle_ = style == "bsToolWindow" ? TBorderStyle::ToolWindow
-                   : style == "bsSingle"   ? TBorderStyle::Single
-                                           : TBorderStyle::Sizeable;
+    borderStyle_ = style == "bsToolWindow" ? TBorderStyle::kToolWindow
+                   : style == "bsSingle"   ? TBorderStyle::kSingle
+                                           : TBorderStyle::kSizeable;
   } else if (name == "FormStyle") {
     formStyle_ = ReadIdentifier(property, {"fsNormal", "fsStayOnTop"}) == "fsStayOnTop"
-                     ? TFormStyle::StayOnTop
-                     : TFormStyle::Normal;
+                     ? TFormStyle::kStayOnTop
+                     : TFormStyle::kNormal;
   } else if (name == "Position") {
     position_ = ReadIdentifier(property, {"poDesigned", "poScreenCenter"}) == "poScreenCenter"
-                    ? TPosition::ScreenCenter
-                    : TPosition::Designed;
+                    ? TPosition::kScreenCenter
+                    : TPosition::kDesigned;
   } else if (name == "Scaled" || name == "HorzScrollBar.Visible" ||
              name == "VertScrollBar.Visible") {
     // Sizes are pixels, never scaled, and a form never scrolls: only false is understood.
@@ -209,7 +209,7 @@ void TForm::Show() {
     shown_ = true;
     PrepareFirstShow(*native_, Application && (GetWindowLongA(Application->Handle, GWL_EXSTYLE) &
                                                WS_EX_TOOLWINDOW));
-    if (position_ == TPosition::ScreenCenter) {
+    if (position_ == TPosition::kScreenCenter) {
       const TSize screen = ScreenSize(*native_);
       const TSize frame = FrameSize(*native_);
       MoveFrame(*native_, std::max(0, (screen.width - frame.width) / 2),

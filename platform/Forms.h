@@ -61,9 +61,9 @@ constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
 // come from the form description of its class.
 class TForm : public TWinControl {
  public:
-  enum class TBorderStyle : std::uint8_t { Sizeable, Single, ToolWindow };
-  enum class TFormStyle : std::uint8_t { Normal, StayOnTop };
-  enum class TPosition : std::uint8_t { Designed, ScreenCenter };
+  enum class TBorderStyle : std::uint8_t { kSizeable, kSingle, kToolWindow };
+  enum class TFormStyle : std::uint8_t { kNormal, kStayOnTop };
+  enum class TPosition : std::uint8_t { kDesigned, kScreenCenter };
 
   TForm(TComponent* owner, const TFormClass& formClass);
   ~TForm() override;
@@ -105,9 +105,9 @@ class TForm : public TWinControl {
   const TFormClass& formClass_;
   std::string caption_;
   int clientWidth_ = 0, clientHeight_ = 0;
-  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
-  TFormStyle formStyle_ = TFormStyle::Normal;
-  TPosition position_ = TPosition::Designed;
+  TBorderStyle borderStyle_ = TBorderStyle::kSizeable;
+  TFormStyle formStyle_ = TFormStyle::kNormal;
+  TPosition position_ = TPosition::kDesigned;
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
 };

@@ -151,7 +151,7 @@ class FormWidget final : public QWidget {
         form_.Close();
         result = true;
       } else if (event->type() == QEvent::WindowStateChange &&
-                 form_.BorderStyle() == TForm::TBorderStyle::ToolWindow &&
+                 form_.BorderStyle() == TForm::TBorderStyle::kToolWindow &&
                  (windowState() & Qt::WindowMinimized)) {
         // A tool window cannot be minimized: with no task-bar entry it could not come back.
         result = QWidget::event(event);
@@ -310,15 +310,15 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   form.clientSize = QSize(settings.clientWidth, settings.clientHeight);
   form.icon = std::string(settings.icon);
   Qt::WindowFlags flags = Qt::Window;
-  if (settings.borderStyle == TForm::TBorderStyle::ToolWindow) {
+  if (settings.borderStyle == TForm::TBorderStyle::kToolWindow) {
     // A small caption with a close box and neither a minimize nor a maximize box.
     flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  } else if (settings.borderStyle == TForm::TBorderStyle::Single) {
+  } else if (settings.borderStyle == TForm::TBorderStyle::kSingle) {
     flags |= Qt::MSWindowsFixedSizeDialogHint;
   }
-  if (settings.formStyle == TForm::TFormStyle::StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  if (settings.formStyle == TForm::TFormStyle::kStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   widget->setWindowFlags(flags);
-  if (settings.borderStyle == TForm::TBorderStyle::Sizeable) {
+  if (settings.borderStyle == TForm::TBorderStyle::kSizeable) {
     widget->resize(form.clientSize);
   } else {
     widget->setFixedSize(form.clientSize);

@@ -377,14 +377,14 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   DWORD exStyle = 0;
   switch (settings.borderStyle) {
-    case TForm::TBorderStyle::ToolWindow:
+    case TForm::TBorderStyle::kToolWindow:
       // A small caption with a close box only, and a thin frame that cannot be dragged.
       exStyle |= WS_EX_TOOLWINDOW;
       break;
-    case TForm::TBorderStyle::Single:
+    case TForm::TBorderStyle::kSingle:
       style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
       break;
-    case TForm::TBorderStyle::Sizeable:
+    case TForm::TBorderStyle::kSizeable:
       style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
       break;
   }
@@ -393,7 +393,7 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   RECT frame{0, 0, settings.clientWidth, settings.clientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   SetWindowPos(window,
-               settings.formStyle == TForm::TFormStyle::StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
+               settings.formStyle == TForm::TFormStyle::kStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
                0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if (!settings.icon.empty()) {

@@ -44,9 +44,9 @@ class FormDescriptionTest : public QObject {
     QCOMPARE(root.properties[1].value.text, std::string("it's \xC2\xB5m"));
     QCOMPARE(root.properties[2].name, std::string("Font.Style"));
     QCOMPARE(root.properties[2].value.items, (std::vector<std::string>{"fsBold", "fsItalic"}));
-    QCOMPARE(root.properties[3].value.kind, TPropertyValue::Kind::Set);
+    QCOMPARE(root.properties[3].value.kind, TPropertyValue::Kind::kSet);
     QVERIFY(root.properties[3].value.items.empty());
-    QCOMPARE(root.properties[4].value.kind, TPropertyValue::Kind::Identifier);
+    QCOMPARE(root.properties[4].value.kind, TPropertyValue::Kind::kIdentifier);
     QCOMPARE(root.properties[4].line, 8);
     QCOMPARE(root.children.size(), std::size_t{1});
     QCOMPARE(root.children[0].properties[0].value.text, std::string("InnerClick"));
