@@ -173,7 +173,7 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     reader.FixupReference(property, [this, property](TComponent* component) {
       activeControl_ = dynamic_cast<TWinControl*>(component);
       if (!activeControl_) {
-        throw EReadError({}, property.line, component->Name() + " cannot take the focus");
+        throw EReadError({}, property.line, property.value.text + " cannot take the focus");
       }
     });
   } else if (name == "Icon") {

@@ -138,6 +138,8 @@ class FormDescriptionTest : public QObject {
       QVERIFY2(text.contains(from), qPrintable(from));
       text.replace(text.lastIndexOf(from), from.size(), to);
     }
+    // Read after the catch, which the analyzer does not follow.
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     const std::size_t before = Application->Components().size();
     TWinForm* form = nullptr;
     try {
