@@ -3,30 +3,37 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
+#include "tests/scenarios/WindowScenarios.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace tolvarix;
+using namespace tolvarix::scenarios;
 using namespace tolvarix::test;
-
-Q_DECLARE_METATYPE(tolvarix::LengthUnit)
 
 namespace {
 
-const char* ButtonName(LengthUnit unit) {
-  switch (unit) {
-    case LengthUnit::MM:
-      return "toMM";
-    case LengthUnit::MICRON:
-      return "toMICRON";
-    case LengthUnit::MIL:
-      return "toMIL";
-    case LengthUnit::INCH:
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What the user does after typing: a click on a unit button, Enter, or nothing.
+void Act(const Action& action) {
+  switch (action.kind) {
+    case ActionKind::kClick:
+      ClickAt(Button(ButtonName(action.button)));
+      break;
+    case ActionKind::kEnter:
+      PressKey(Qt::Key_Return);
+      break;
+    case ActionKind::kNone:
       break;
   }
-  return "toINCH";
 }
 
 }  // namespace
@@ -105,139 +112,53 @@ class WindowTest : public QObject {
     QCOMPARE(Edit()->text(), QStringLiteral("5"));
   }
 
-  void aClickConvertsAndSelects_data() {
-    QTest::addColumn<LengthUnit>("unit");  // CurrentUnit and its button down before the click
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("result");   // empty: an error box, and the text stays
-    QTest::addColumn<QString>("message");  // the box's text
-    QTest::addColumn<LengthUnit>("after");
-
-    const QString overflow = QStringLiteral("Floating point overflow.");
-    QTest::newRow("1 inch to mm") << LengthUnit::INCH << "1"
-                                  << "toMM"
-                                  << "25.400000"
-                                  << "" << LengthUnit::MM;
-    QTest::newRow("the down button again") << LengthUnit::INCH << "5"
-                                           << "toINCH"
-                                           << "5.000000"
-                                           << "" << LengthUnit::INCH;
-    QTest::newRow("25.4 mm to inch") << LengthUnit::MM << "25.4"
-                                     << "toINCH"
-                                     << "1.000000"
-                                     << "" << LengthUnit::INCH;
-    QTest::newRow("1 mil to micrometres") << LengthUnit::MIL << "1"
-                                          << "toMICRON"
-                                          << "25.400000"
-                                          << "" << LengthUnit::MICRON;
-    QTest::newRow("1e400 reads as infinity") << LengthUnit::INCH << "1e400"
-                                             << "toMM"
-                                             << "+INF"
-                                             << "" << LengthUnit::MM;
-    QTest::newRow("text after the number") << LengthUnit::INCH << "2 apples"
-                                           << "toMIL"
-                                           << "2000.000000"
-                                           << "" << LengthUnit::MIL;
-    QTest::newRow("to-stage overflow") << LengthUnit::INCH << "7.08e303"
-                                       << "toMICRON"
-                                       << "" << overflow << LengthUnit::INCH;
-    QTest::newRow("negative to-stage overflow") << LengthUnit::MM << "-1e306"
-                                                << "toMICRON"
-                                                << "" << overflow << LengthUnit::MM;
-    QTest::newRow("overflow while reading") << LengthUnit::MIL << "10e4932"
-                                            << "toMICRON"
-                                            << "" << overflow << LengthUnit::MIL;
+  // Every row of the table of window scenarios: typed, clicked or entered, and what shows.
+  void theScenarios_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kWindowScenarios); ++i) {
+      const std::string name(kWindowScenarios[i].name);
+      QTest::newRow(name.c_str()) << static_cast<int>(i);
+    }
   }
 
-  void aClickConvertsAndSelects() {
-    QFETCH(LengthUnit, unit);
-    QFETCH(QString, text);
-    QFETCH(QString, button);
-    QFETCH(QString, result);
-    QFETCH(QString, message);
-    QFETCH(LengthUnit, after);
-    CurrentUnit = unit;
-    Button(ButtonName(unit))->setChecked(true);
-    Edit()->setText(text);
-    Edit()->setCursorPosition(static_cast<int>(text.size()));
+  void theScenarios() {
+    QFETCH(int, index);
+    const WindowScenario& row = kWindowScenarios[index];
+    const QString typed = FromView(row.typed);
+    const QString field = FromView(row.field);
+    const QString message = FromView(row.message);
+    const QStringList down{ButtonName(row.down)};
+    CurrentUnit = row.before;
+    Button(ButtonName(row.before))->setChecked(true);
+    Edit()->selectAll();
+    TypeText(typed);
+    QCOMPARE(Edit()->text(), typed);
 
     QStringList downWhileTheBoxIsUp;
     BoxWatcher watcher([&](QMessageBox&) { downWhileTheBoxIsUp = DownButtons(); });
-    ClickAt(Button(button.toLatin1().constData()));
+    Act(row.action);
 
-    QCOMPARE(CurrentUnit, after);
-    QCOMPARE(DownButtons(), QStringList{ButtonName(after)});
+    QCOMPARE(CurrentUnit, row.down);
+    QCOMPARE(DownButtons(), down);
     QCOMPARE(QApplication::focusWidget(), Edit());
+    QCOMPARE(Edit()->text(), field);
     if (message.isEmpty()) {
       QCOMPARE(watcher.Boxes().size(), std::size_t{0});
-      QCOMPARE(Edit()->text(), result);
-      QCOMPARE(Edit()->selectedText(), result);
+      if (field != typed) QCOMPARE(Edit()->selectedText(), field);
     } else {
       QCOMPARE(watcher.Boxes().size(), std::size_t{1});
       QCOMPARE(watcher.Boxes()[0].text, message);
       // The button of the unit the text is in is down again before the box shows.
-      QCOMPARE(downWhileTheBoxIsUp, QStringList{ButtonName(after)});
-      QCOMPARE(Edit()->text(), text);
+      QCOMPARE(downWhileTheBoxIsUp, down);
       QVERIFY(!Edit()->hasSelectedText());
-    }
-  }
-
-  void enterEvaluatesAndSelects_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("result");   // the text afterwards
-    QTest::addColumn<QString>("message");  // empty: no box
-    QTest::newRow("product") << "12.5*4"
-                             << "50.000000"
-                             << "";
-    QTest::newRow("lone number") << "7"
-                                 << "7.000000"
-                                 << "";
-    QTest::newRow("NaN operand") << "+NAN+1"
-                                 << "+NAN"
-                                 << "";
-    QTest::newRow("infinity over zero") << "1e39/0"
-                                        << "+INF"
-                                        << "";
-    QTest::newRow("division by zero") << "1/0"
-                                      << "1/0"
-                                      << "Floating point division by zero.";
-    QTest::newRow("by negative zero") << "1/-0"
-                                      << "1/-0"
-                                      << "Floating point division by zero.";
-    QTest::newRow("zero over zero") << "0/0"
-                                    << "0/0"
-                                    << "Invalid floating point operation.";
-    QTest::newRow("infinity minus infinity") << "1e39-1e39"
-                                             << "1e39-1e39"
-                                             << "Invalid floating point operation.";
-    QTest::newRow("single overflow") << "1e30*1e30"
-                                     << "1e30*1e30"
-                                     << "Floating point overflow.";
-    QTest::newRow("not an operation") << "abc"
-                                      << "abc" << QString::fromLatin1(kNotAnOperationMessage) + ".";
-    QTest::newRow("blank: the silent abort") << "   "
-                                             << "   "
-                                             << "";
-  }
-
-  void enterEvaluatesAndSelects() {
-    QFETCH(QString, text);
-    QFETCH(QString, result);
-    QFETCH(QString, message);
-    Edit()->setText(text);
-    Edit()->setCursorPosition(static_cast<int>(text.size()));
-    BoxWatcher watcher;
-    PressKey(Qt::Key_Return);
-    QCOMPARE(Edit()->text(), result);
-    QCOMPARE(CurrentUnit, LengthUnit::INCH);
-    if (message.isEmpty()) {
-      QCOMPARE(watcher.Boxes().size(), std::size_t{0});
-      if (result != text) QCOMPARE(Edit()->selectedText(), result);
-    } else {
-      QCOMPARE(watcher.Boxes().size(), std::size_t{1});
-      QCOMPARE(watcher.Boxes()[0].text, message);
-      QVERIFY(!Edit()->hasSelectedText());
-      QCOMPARE(Edit()->cursorPosition(), text.size());  // the caret stays where the user left it
+      QCOMPARE(Edit()->cursorPosition(), typed.size());  // the caret stays where the user left it
+      // The same again: the same box, and the window as it was.
+      Act(row.action);
+      QCOMPARE(watcher.Boxes().size(), std::size_t{2});
+      QCOMPARE(watcher.Boxes()[1].text, message);
+      QCOMPARE(Edit()->text(), field);
+      QCOMPARE(CurrentUnit, row.down);
+      QCOMPARE(DownButtons(), down);
     }
     // The next command works in the restored environment.
     Edit()->setText(QStringLiteral("1+1"));

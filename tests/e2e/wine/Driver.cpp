@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenarios/WindowScenarios.h"
 #include "ui/WinMain.h"
 
 #include <commctrl.h>
@@ -359,42 +360,13 @@ void TypingAndClicking() {
   Type("5", false);
   Check(WaitFor([] { return TextOf(window.edit) == "5"; }), "typing 5 replaces the selected 0");
 
-  SetText("1");
-  ClickByMessage(1);
-  Check(WaitFor([] { return TextOf(window.edit) == "25.400000"; }),
-        "1 inch, mm clicked by messages: 25.400000");
-  Check(WholeTextSelected(), "the result is selected");
-  CheckEqual(DownButton(), 1, "mm is down, inch is up");
-
-  ClickByMouse(2, 2);
-  Check(WaitFor([] { return TextOf(window.edit) == "1.000000"; }),
-        "inch clicked with the mouse: 1.000000");
-  Check(WholeTextSelected(), "the result is selected");
-  CheckEqual(DownButton(), 2, "inch is down");
-
-  SetText("5");
-  ClickByMouse(2, 2);
-  Check(WaitFor([] { return TextOf(window.edit) == "5.000000"; }),
-        "a click on the button that is down runs its command: 5.000000");
-  CheckEqual(DownButton(), 2, "inch stays down");
-
+  MakeInchCurrent();
+  SetText("5.000000");
   ClickByMouse(0, 3);
   Sleep(500);
   CheckEqual(TextOf(window.edit), std::string("5.000000"),
              "pressed over um and released over mil: no command");
   CheckEqual(DownButton(), 2, "inch stays down");
-
-  for (int i = 0; i < 4; ++i) {
-    const char* const expected[] = {"127000.000000", "127.000000", "5.000000", "5000.000000"};
-    // 5 inches to each unit, each by the mouse.
-    MakeInchCurrent();
-    SetText("5");
-    ClickByMouse(i, i);
-    Check(WaitFor([&] { return TextOf(window.edit) == expected[i]; }),
-          std::string("5 inch to button ") + std::to_string(i) + ": " + expected[i]);
-    CheckEqual(DownButton(), i, "its button is down");
-  }
-  MakeInchCurrent();
 
   // A pasted 300-digit number converts as its true magnitude, as 1e299 does.
   Check(SendMessageA(window.edit, EM_GETLIMITTEXT, 0, 0) > 1000000, "the field takes long texts");
@@ -410,12 +382,6 @@ void TypingAndClicking() {
   Check(longResult == shortResult && longResult != "1e299",
         "a 300-digit number converts as 1e299: " + longResult);
   MakeInchCurrent();
-
-  SetForegroundWindow(window.main);
-  SetText("12.5*4");
-  Type("", true);
-  Check(WaitFor([] { return TextOf(window.edit) == "50.000000"; }), "Enter on 12.5*4: 50.000000");
-  Check(WholeTextSelected(), "the result is selected, with no line break added");
 }
 
 // Waits for the one error box, checks it and closes it from this thread.
@@ -454,41 +420,92 @@ void ErrorBox(const std::string& message, const char* screenshot = nullptr) {
         "the main window is on top again");
 }
 
-void Errors() {
-  // The field holds the selected 50.000000: typing replaces it.
-  Type("1/0", true);
-  ErrorBox("Floating point division by zero.", "error.bmp");
-  CheckEqual(TextOf(window.edit), std::string("1/0"), "the field keeps 1/0");
-  Check(!WholeTextSelected(), "and is not selected");
+// The two ways a click reaches a unit button.
+enum class ClickWay { kMouse, kMessages };
 
-  SetText("1+1");
-  SetForegroundWindow(window.main);
-  Type("", true);
-  Check(WaitFor([] { return TextOf(window.edit) == "2.000000"; }),
-        "the next command works: 2.000000");
+// Does what a row of the window scenarios does after typing: a click, Enter, or nothing.
+void Act(const scenarios::Action& action, ClickWay way) {
+  const int index = scenarios::ButtonIndex(action.button);
+  switch (action.kind) {
+    case scenarios::ActionKind::kClick:
+      if (way == ClickWay::kMouse) {
+        ClickByMouse(index, index);
+      } else {
+        ClickByMessage(index);
+      }
+      break;
+    case scenarios::ActionKind::kEnter:
+      Type("", true);
+      break;
+    case scenarios::ActionKind::kNone:
+      break;
+  }
+}
 
-  // Faults in a row: one box each.
-  SetText("0/0");
-  Type("", true);
-  ErrorBox("Invalid floating point operation.");
-  Type("", true);
-  ErrorBox("Invalid floating point operation.");
-  SetText("1e30*1e30");
-  Type("", true);
-  ErrorBox("Floating point overflow.");
-  CheckEqual(TextOf(window.edit), std::string("1e30*1e30"), "the field keeps 1e30*1e30");
+// Every row of the table of window scenarios, through real key strokes and mouse input; a click
+// that converts runs once by the mouse and once more by messages. A row that shows an error box
+// runs its action a second time, which shows the same box, and then the next command works.
+void Scenarios() {
+  const char* const captions[] = {"um", "mm", "inch", "mil"};
+  const char* screenshot = "error.bmp";
+  for (const scenarios::WindowScenario& row : scenarios::kWindowScenarios) {
+    const std::string typed(row.typed);
+    const std::string field(row.field);
+    const std::string message(row.message);
+    const int before = scenarios::ButtonIndex(row.before);
+    const int down = scenarios::ButtonIndex(row.down);
+    std::vector<ClickWay> ways{ClickWay::kMouse};
+    if (row.action.kind == scenarios::ActionKind::kClick && message.empty()) {
+      ways.push_back(ClickWay::kMessages);
+    }
+    for (const ClickWay way : ways) {
+      const std::string what =
+          std::string(row.name) + (way == ClickWay::kMessages ? ", clicked by messages" : "");
+      // 0 in any unit is 0.000000, selected: the typing below replaces it.
+      SetText("0");
+      ClickByMessage(before);
+      Check(WaitFor([&] { return TextOf(window.edit) == "0.000000" && DownButton() == before; }),
+            what + ": " + captions[before] + " made current by a click by messages");
+      SetForegroundWindow(window.main);
+      Type(typed, false);
+      Check(WaitFor([&] { return TextOf(window.edit) == typed; }), what + ": typed");
 
-  // A failed conversion: the field keeps its number, and the button of its unit is down again.
-  SetText("1e308");
-  ClickByMouse(3, 3);
-  ErrorBox("Floating point overflow.");
-  CheckEqual(TextOf(window.edit), std::string("1e308"), "the field keeps 1e308");
-  Check(WaitFor([] { return DownButton() == 2; }), "inch, the unit of 1e308, is down again");
-  SetText("2e4932");
-  ClickByMessage(1);
-  ErrorBox("Floating point overflow.");
-  CheckEqual(DownButton(), 2, "after an overflow while reading, inch is down again");
+      Act(row.action, way);
+      if (!message.empty()) {
+        ErrorBox(message, screenshot);
+        screenshot = nullptr;
+      } else if (field != typed) {
+        WaitFor([&] { return TextOf(window.edit) == field; });
+      } else {
+        Sleep(300);
+      }
+      CheckEqual(TextOf(window.edit), field, what + ": the field");
+      if (message.empty()) {
+        CheckEqual(CountErrorBoxes(), 0, what + ": no box");
+        if (field != typed) Check(WholeTextSelected(), what + ": the result is selected");
+      } else {
+        Check(!WholeTextSelected(), what + ": the field is not selected");
+      }
+      Check(WaitFor([&] { return DownButton() == down; }),
+            what + ": " + captions[down] + " is down");
+      Check(CurrentUnit == row.down, what + ": the current unit is " + captions[down]);
+      if (message.empty()) continue;
 
+      // The same again, a click now by messages: the same box, and the window as it was.
+      Act(row.action, ClickWay::kMessages);
+      ErrorBox(message);
+      CheckEqual(TextOf(window.edit), field, what + ", again: the field");
+      Check(WaitFor([&] { return DownButton() == down; }),
+            what + ", again: " + captions[down] + " is down");
+      SetText("1+1");
+      SetForegroundWindow(window.main);
+      Type("", true);
+      Check(WaitFor([] { return TextOf(window.edit) == "2.000000"; }),
+            what + ": the next command works: 2.000000");
+    }
+  }
+
+  MakeInchCurrent();
   SetText("1");
   ClickByMessage(1);
   Check(WaitFor([] { return TextOf(window.edit) == "25.400000"; }),
@@ -551,7 +568,7 @@ DWORD WINAPI Drive(void*) {
       if (FindTheWindow()) {
         TheWindowAtStart();
         TypingAndClicking();
-        Errors();
+        Scenarios();
       }
       break;
     case Run::kMaximized:

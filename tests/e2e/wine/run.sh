@@ -13,6 +13,7 @@ outdir=$3
 mkdir -p "$outdir"
 rm -f "$outdir"/window.bmp "$outdir"/error.bmp
 
+here=$(dirname "$0")
 source "$here/../xvfb.sh"
 start_xvfb 1024x768
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
