@@ -10,6 +10,7 @@ set -euo pipefail
 wine_run=$1
 driver=$2
 outdir=$3
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$outdir"
 rm -f "$outdir"/window.bmp "$outdir"/error.bmp
 
