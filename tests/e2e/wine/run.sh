@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$outdir"
 rm -f "$outdir"/window.bmp "$outdir"/error.bmp
 
-here=$(dirname "$0")
 source "$here/../xvfb.sh"
 start_xvfb 1024x768
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
