@@ -121,6 +121,18 @@ struct TFont {
   bool StrikeOut = false;
 };
 
+// The form description's sizes are pixels at 96 pixels per inch.
+constexpr int kDesignDpi = 96;
+
+// A size of the design (a position, a width or height, a font height) on a screen of `dpi` pixels
+// per inch: value * dpi / 96, rounded to the nearest pixel, halves away from zero, as Win32's
+// MulDiv(value, dpi, 96) gives it. At 96 every size stays as it is.
+constexpr int ScaleToDpi(int value, int dpi) {
+  const long long product = static_cast<long long>(value) * dpi;
+  const long long half = kDesignDpi / 2;
+  return static_cast<int>((product >= 0 ? product + half : product - half) / kDesignDpi);
+}
+
 struct TNativeControl;  // the backend's window record of a control
 class TWinControl;
 
@@ -157,6 +169,14 @@ class TControl : public TComponent {
   void SetFont(const TFont& font);
   void SetName(std::string name) override;
   void SetProperty(const TProperty& property, const TReader& reader) override;
+
+  // The bounds and font above are the design's, at 96 pixels per inch, whatever the screen. The
+  // window shows them at Dpi(), the resolution of the control's form (96 on no form), each size
+  // scaled from the design by ScaleToDpi, never from a size scaled before.
+  int Dpi() const;
+  int Scaled(int designPixels) const { return ScaleToDpi(designPixels, Dpi()); }
+  // Shows the design again at the form's current resolution.
+  virtual void ApplyDpi();
 
   TNativeControl* Native() const { return native_.get(); }
 
@@ -225,6 +245,9 @@ class TToolBar : public TWinControl {
  public:
   explicit TToolBar(TComponent* owner);  // backend
 
+  // The row of buttons lies this many pixels of the design below the bar's top edge.
+  static constexpr int kRowTop = 2;
+
   int ButtonWidth() const { return buttonWidth_; }
   int ButtonHeight() const { return buttonHeight_; }
   bool Flat() const { return flat_; }
@@ -234,9 +257,11 @@ class TToolBar : public TWinControl {
   void Loaded() override;
 
   std::vector<TToolButton*> Buttons() const;
+  void ApplyDpi() override;
 
  private:
   void ArrangeButtons();  // backend
+  void SizeButtons();     // backend: every button ButtonWidth x ButtonHeight, scaled
   int buttonWidth_ = 23, buttonHeight_ = 22;
   bool flat_ = false;
 };

@@ -114,6 +114,19 @@ void TControl::SetFont(const TFont& font) {
   ApplyFont();
 }
 
+int TControl::Dpi() const {
+  const TControl* top = this;
+  while (top->Parent())
+    top = top->Parent();
+  const auto* form = dynamic_cast<const TForm*>(top);
+  return form ? form->PixelsPerInch() : kDesignDpi;
+}
+
+void TControl::ApplyDpi() {
+  ApplyBounds();
+  ApplyFont();
+}
+
 void TControl::SetProperty(const TProperty& property, const TReader& reader) {
   const std::string& name = property.name;
   if (name == "Left") {
@@ -238,6 +251,11 @@ std::vector<TToolButton*> TToolBar::Buttons() const {
 
 void TToolBar::Loaded() {
   ArrangeButtons();
+}
+
+void TToolBar::ApplyDpi() {
+  TWinControl::ApplyDpi();
+  SizeButtons();  // after the font, which may size the buttons to their captions
 }
 
 void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {
@@ -430,6 +448,14 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     FindIconResource(icon_);
   } else {
     TWinControl::SetProperty(property, reader);
+  }
+}
+
+void TForm::ChangeDpi(int dpi) {
+  dpi_ = dpi;
+  ApplyFont();
+  for (auto* component : Components()) {
+    if (auto* control = dynamic_cast<TControl*>(component)) control->ApplyDpi();
   }
 }
 

@@ -84,6 +84,13 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
   TWinControl* ActiveControl() const { return activeControl_; }
 
+  // The resolution the form is shown at, in pixels per inch: its screen's, taken by the backend
+  // when the window is made, where the window system scales nothing itself; 96 otherwise.
+  int PixelsPerInch() const { return dpi_; }
+  // The form moved to a screen of another resolution: every control shows the design again,
+  // scaled to `dpi`. The backend sizes the form's window.
+  void ChangeDpi(int dpi);
+
   void Show();           // backend: makes the window visible, placed and styled as its settings say
   void Close();          // backend: hides the window; closing the main form ends the application
   bool Visible() const;  // backend
@@ -100,6 +107,7 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::Designed;
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
+  int dpi_ = kDesignDpi;
 };
 
 // The application object, one per process, made by the platform before WinMain runs.

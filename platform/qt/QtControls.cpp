@@ -270,13 +270,10 @@ TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
 }
 
 void TToolBar::ArrangeButtons() {
-  int left = 0;
-  int top = 2;  // the row lies 2 pixels below the bar's top edge
   QButtonGroup* group = nullptr;
   for (TToolButton* button : Buttons()) {
     auto* widget = static_cast<QToolButton*>(WidgetOf(button));
     if (!widget) continue;
-    widget->setGeometry(left, top, buttonWidth_, buttonHeight_);
     widget->setAutoRaise(flat_);
     const bool check = button->Style() == TToolButton::TStyle::Check;
     widget->setCheckable(check);
@@ -292,6 +289,17 @@ void TToolBar::ArrangeButtons() {
       group = nullptr;
     }
     widget->setChecked(button->Native()->down);
+  }
+  SizeButtons();
+}
+
+void TToolBar::SizeButtons() {
+  int left = 0;
+  int top = kRowTop;
+  for (TToolButton* button : Buttons()) {
+    QWidget* widget = WidgetOf(button);
+    if (!widget) continue;
+    widget->setGeometry(left, top, buttonWidth_, buttonHeight_);
     left += buttonWidth_;
     if (button->Wrap()) {
       left = 0;
@@ -369,14 +377,19 @@ void TForm::Show() {
       SkipTaskbarAndPager(widget->windowHandle());
     }
     if (position_ == TPosition::ScreenCenter) {
-      // The whole frame is centred, never above or left of the screen's corner.
+      // The whole frame is centred, never above or left of the screen's corner. The frame's
+      // widths are the window manager's, in device pixels, while the screen and the client area
+      // are Qt's, in pixels scaled by the screen's device pixel ratio: the centring is done in
+      // device pixels and the client area placed at the nearest scaled pixel.
       const QRect screen = widget->screen()->geometry();
+      const qreal ratio = widget->windowHandle()->devicePixelRatio();
+      const auto toDevice = [ratio](int pixels) { return qRound(pixels * ratio); };
       const QMargins frame = RequestFrameExtents(widget->windowHandle());
-      const int width = clientWidth_ + frame.left() + frame.right();
-      const int height = clientHeight_ + frame.top() + frame.bottom();
-      const int left = std::max(0, (screen.width() - width) / 2);
-      const int top = std::max(0, (screen.height() - height) / 2);
-      widget->move(screen.x() + left + frame.left(), screen.y() + top + frame.top());
+      const int width = toDevice(clientWidth_) + frame.left() + frame.right();
+      const int height = toDevice(clientHeight_) + frame.top() + frame.bottom();
+      const int left = std::max(0, (toDevice(screen.width()) - width) / 2) + frame.left();
+      const int top = std::max(0, (toDevice(screen.height()) - height) / 2) + frame.top();
+      widget->move(screen.x() + qRound(left / ratio), screen.y() + qRound(top / ratio));
     }
   }
   widget->show();

@@ -71,6 +71,26 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
+    case WM_GETDPISCALEDSIZE: {
+      // The window is about to move to a screen of another resolution: its size there is the
+      // design's client area scaled to that resolution, in a frame drawn at it.
+      const int dpi = static_cast<int>(wParam);
+      *reinterpret_cast<SIZE*>(lParam) = WindowSizeForClient(
+          ScaleToDpi(form.ClientWidth(), dpi), ScaleToDpi(form.ClientHeight(), dpi),
+          static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
+          static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)), dpi);
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // The window moved to a screen of another resolution: the controls show the design scaled
+      // to it, with new fonts, and the window takes the place and size the system suggests.
+      form.ChangeDpi(HIWORD(wParam));
+      const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      return 0;
+    }
     case WM_COMMAND:
       // A click on a tool button: the bar's button of that command runs its OnClick, after the
       // bar has changed the down state of the button and its group.
@@ -148,6 +168,24 @@ std::vector<bool> CheckedButtons(HWND bar) {
 LRESULT ToolBarMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam) {
   TNativeControl& native = *control.Native();
+  if (message == WM_NCCALCSIZE && native.topStrip > 0) {
+    const LRESULT result = DefaultHandling(native, window, message, wParam, lParam);
+    // The first rectangle is the window's, made the client area's.
+    reinterpret_cast<RECT*>(lParam)->top += native.topStrip;
+    return result;
+  }
+  if (message == WM_NCPAINT && native.topStrip > 0) {
+    // The strip has the face of the bar.
+    if (const HDC dc = GetWindowDC(window)) {
+      RECT strip;
+      GetWindowRect(window, &strip);
+      OffsetRect(&strip, -strip.left, -strip.top);
+      strip.bottom = native.topStrip;
+      FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
+      ReleaseDC(window, dc);
+    }
+    return 0;
+  }
   if (message != WM_LBUTTONUP) return DefaultHandling(native, window, message, wParam, lParam);
   // A press released over another button, or outside the buttons, is no click and changes no
   // button; some versions of comctl32 check the pressed button anyway, so the states are put
@@ -230,13 +268,15 @@ void TControl::ApplyName() {}
 void TControl::ApplyBounds() {
   const HWND window = native_ ? native_->window : nullptr;
   if (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) {
-    MoveWindow(window, left_, top_, width_, height_, TRUE);
+    MoveWindow(window, Scaled(left_), Scaled(top_), Scaled(width_), Scaled(height_), TRUE);
   }
 }
 
 void TControl::ApplyFont() {
   if (!native_ || !native_->window) return;
-  const HFONT font = MakeFont(font_);
+  TFont scaled = font_;
+  scaled.Height = Scaled(font_.Height);
+  const HFONT font = MakeFont(scaled);
   SendMessageA(native_->window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   if (native_->font) DeleteObject(native_->font);
   native_->font = font;
@@ -318,9 +358,26 @@ void TToolBar::ArrangeButtons() {
     item.iString = reinterpret_cast<INT_PTR>(caption.c_str());
     SendMessageA(window, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&item));
   }
+  SizeButtons();
+}
+
+void TToolBar::SizeButtons() {
   // Every button ButtonWidth x ButtonHeight, whatever its caption.
-  SendMessageA(window, TB_SETBUTTONWIDTH, 0, MAKELPARAM(buttonWidth_, buttonWidth_));
-  SendMessageA(window, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
+  const HWND window = native_->window;
+  const int width = Scaled(buttonWidth_);
+  const int height = Scaled(buttonHeight_);
+  SendMessageA(window, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
+  SendMessageA(window, TB_SETBUTTONSIZE, 0, MAKELPARAM(width, height));
+  // The row lies 2 pixels of the design below the bar's top edge. The bar keeps a margin of its
+  // own above the row that it does not scale; a strip above its client area makes up the rest.
+  RECT first{};
+  if (!SendMessageA(window, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first))) return;
+  const int strip = std::max(0, Scaled(kRowTop) - static_cast<int>(first.top));
+  if (strip != native_->topStrip) {
+    native_->topStrip = strip;
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
 }
 
 TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
@@ -393,13 +450,16 @@ TForm::TForm(TComponent* owner, const TFormClass& formClass)
     windowClass.lpszClassName = className.c_str();
     if (!RegisterClassExA(&windowClass)) throw Exception("Cannot register " + className);
   }
-  // Owned by the application window; the style comes with the form's settings (Loaded).
+  // Owned by the application window; the style comes with the form's settings (Loaded). It is
+  // made at the centre of the screen, where it is shown, so that it has that screen's resolution
+  // from the start.
   const HWND window =
       CreateWindowExA(0, className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                       Application ? Application->Handle : nullptr, nullptr, instance, nullptr);
   if (!window) throw Exception("Cannot create the window of " + className);
   Attach(*native_, *this, window, FormMessage, false);
+  dpi_ = WindowDpi(window);
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -425,11 +485,10 @@ void TForm::Loaded() {
   }
   SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
   SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-  RECT frame{0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const SIZE size =
+      WindowSizeForClient(Scaled(clientWidth_), Scaled(clientHeight_), style, exStyle, dpi_);
   SetWindowPos(window, formStyle_ == TFormStyle::StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
-               frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+               size.cx, size.cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if (!icon_.empty()) {
     const HINSTANCE instance = ProgramInstance();
     const auto big = LoadImageA(instance, icon_.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),

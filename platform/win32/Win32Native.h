@@ -26,6 +26,9 @@ struct TNativeControl {
 
   // A tool bar: set when a click on one of its buttons reached the bar's window.
   bool clicked = false;
+  // A tool bar: a strip above its client area, where the bar's own margin above the row of
+  // buttons is smaller than the design's margin at the form's resolution.
+  int topStrip = 0;
 
   // A tool button: its command in the bar, and its down state until the bar holds it.
   int command = 0;
@@ -54,5 +57,11 @@ LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 // The instance of the program's executable, which holds its resources.
 HINSTANCE ProgramInstance();
+
+// The resolution, in pixels per inch, of the screen `window` lies on.
+int WindowDpi(HWND window);
+// The size of a window of these styles whose client area is `width` x `height`, with its frame as
+// drawn at `dpi`.
+SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
 }  // namespace tolvarix

@@ -7,6 +7,7 @@ so the 32-bit exe, which cannot run here, is checked this way.
 Usage: check-exe.py EXE {i386|amd64} FORM-DESCRIPTION
 Prints one line per check and "N passed, M failed"; ends non-zero on any failure.
 """
+import re
 import struct
 import sys
 
@@ -100,6 +101,11 @@ manifest = (manifest or b"").decode("utf-8", "replace")
 check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest,
       "the manifest asks for the common controls of version 6")
 check("<dpiAware" in manifest, "the manifest states the DPI behaviour")
+# Aware of each screen's resolution (version 2, else 1), and of the one screen's on older systems.
+check(re.search(r"<dpiAwareness[^>]*>\s*PerMonitorV2, PerMonitor\s*</dpiAwareness>", manifest) is not None,
+      "the manifest declares per-monitor awareness v2, then v1")
+check(re.search(r"<dpiAware [^>]*>\s*true/pm\s*</dpiAware>", manifest) is not None,
+      "the manifest declares per-monitor awareness to older systems")
 
 print(f"{checks - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)

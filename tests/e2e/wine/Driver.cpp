@@ -7,6 +7,9 @@
 //   saves window.bmp (the window at start) and error.bmp (an error box above it) in the folder,
 //   then starts the program twice more, maximized and minimized, as a shortcut or `start /max`
 //   would, and checks that each honours its start-up show state; and once more to log off.
+//
+// The screen's resolution is the user's setting LogPixels (HKCU\Control Panel\Desktop), 96 when
+// it is not set: every size of the window is checked as the design's, scaled to it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +26,8 @@ namespace {
 using namespace tolvarix;
 
 DWORD programThread = 0;
+// The screen's resolution, as the user set it, in pixels per inch.
+int screenDpi = 96;
 int passed = 0;
 int failed = 0;
 std::string screenshotFolder;
@@ -108,6 +113,67 @@ RECT ChildRect(HWND child) {
 
 bool SameRect(const RECT& rect, int left, int top, int right, int bottom) {
   return rect.left == left && rect.top == top && rect.right == right && rect.bottom == bottom;
+}
+
+std::string Describe(const RECT& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
+
+// The resolution the user set: LogPixels, 96 when it is not set.
+int UserDpi() {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", RRF_RT_REG_DWORD,
+                   nullptr, &value, &size) != ERROR_SUCCESS) {
+    return 96;
+  }
+  return static_cast<int>(value);
+}
+
+// A size of the 96-DPI design at `dpi`.
+int AtDpi(int designPixels, int dpi) {
+  return MulDiv(designPixels, dpi, 96);
+}
+
+// The height of the font a window draws its text in.
+int FontHeight(HWND hwnd) {
+  LOGFONTA font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  if (!handle || !GetObjectA(handle, sizeof font, &font)) return 0;
+  return font.lfHeight;
+}
+
+// The window's client area, its controls and their fonts are the design's at `dpi`.
+void CheckLayout(int dpi, const std::string& when) {
+  const auto S = [dpi](int designPixels) { return AtDpi(designPixels, dpi); };
+  const std::string at = " at " + std::to_string(dpi) + " DPI" + when;
+  // Wine draws every frame at the one resolution of its screen: after a move to a screen of
+  // another resolution, the frame the window was sized for is not the one it has.
+  if (dpi == screenDpi) {
+    RECT client;
+    GetClientRect(window.main, &client);
+    Check(client.right == S(225) && client.bottom == S(58),
+          "the client area is " + std::to_string(S(225)) + " x " + std::to_string(S(58)) + at);
+  }
+  const RECT edit = ChildRect(window.edit);
+  Check(SameRect(edit, 0, 0, S(225), S(28)), "the field lies at 0,0, 225 x 28 scaled" + at);
+  const RECT bar = ChildRect(window.bar);
+  Check(SameRect(bar, 0, S(28), S(225), S(28) + S(30)),
+        "the bar fills the area below it" + at + ": " + Describe(bar));
+  CheckEqual(FontHeight(window.edit), S(-16), "the field's font is -16 scaled" + at);
+  CheckEqual(FontHeight(window.bar), S(-16), "the buttons' font is -16 scaled" + at);
+  for (int i = 0; i < 4; ++i) {
+    // Where the button shows in the window.
+    RECT rect{};
+    SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&rect));
+    MapWindowPoints(window.bar, window.main, reinterpret_cast<POINT*>(&rect), 2);
+    const int top = S(28) + S(2);
+    Check(SameRect(rect, S(56) * i, top, S(56) * (i + 1), top + S(28)),
+          "button " + std::to_string(i) + " is 56 x 28, 2 pixels below the bar's top, scaled" + at +
+              ": " + Describe(rect));
+  }
 }
 
 // ---- The unit buttons: 0 µm, 1 mm, 2 inch, 3 mil
@@ -314,9 +380,7 @@ void TheWindowAtStart() {
   Check((exStyle & WS_EX_TOPMOST) != 0, "the main window stays on top");
   Check((style & WS_SYSMENU) && !(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)),
         "a close box, no minimize or maximize box, a frame that does not resize");
-  RECT client;
-  GetClientRect(window.main, &client);
-  Check(client.right == 225 && client.bottom == 58, "the client area is 225 x 58");
+  CheckLayout(screenDpi, "");
   RECT frame;
   GetWindowRect(window.main, &frame);
   const int width = frame.right - frame.left;
@@ -326,8 +390,6 @@ void TheWindowAtStart() {
         "the window is centred on the screen");
   Check(SendMessageA(window.main, WM_GETICON, ICON_BIG, 0) != 0, "the window carries its icon");
 
-  Check(SameRect(ChildRect(window.edit), 0, 0, 225, 28), "the field lies at 0,0, 225 x 28");
-  Check(SameRect(ChildRect(window.bar), 0, 28, 225, 58), "the bar fills the area below it");
   CheckEqual(TextOf(window.edit), std::string("0"), "the field shows 0");
   Check(WholeTextSelected(), "the 0 is selected");
   const GUITHREADINFO info = ProgramThreadInfo();
@@ -344,14 +406,46 @@ void TheWindowAtStart() {
                  reinterpret_cast<LPARAM>(caption));
     CheckEqual(std::string(caption), std::string(captions[i]),
                "button caption " + std::to_string(i));
-    RECT rect{};
-    SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(&rect));
-    Check(SameRect(rect, 56 * i, 2, 56 * (i + 1), 30),
-          "button " + std::to_string(i) + " is 56 x 28, 2 pixels below the bar's top");
   }
   CheckEqual(DownButton(), 2, "inch is down");
   SaveScreenshot(frame, "window.bmp");
+}
+
+// The window moves to a screen of another resolution and back, as the system tells a program
+// aware of each screen's resolution: it asks for its size there (WM_GETDPISCALEDSIZE) and then is
+// told the new resolution with a suggested rectangle of that size (WM_DPICHANGED). Each time the
+// layout is the design's at the new resolution, never a scaled layout scaled again.
+void MovedToAnotherScreen() {
+  const int other = screenDpi == 144 ? 120 : 144;
+  RECT before;
+  GetWindowRect(window.main, &before);
+  const auto style = static_cast<DWORD>(GetWindowLongA(window.main, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongA(window.main, GWL_EXSTYLE));
+  RECT expected{0, 0, AtDpi(225, other), AtDpi(58, other)};
+  AdjustWindowRectExForDpi(&expected, style, FALSE, exStyle, static_cast<UINT>(other));
+  SIZE size{};
+  SendMessageA(window.main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(other),
+               reinterpret_cast<LPARAM>(&size));
+  Check(size.cx == expected.right - expected.left && size.cy == expected.bottom - expected.top,
+        "at " + std::to_string(other) +
+            " DPI the window asks for the scaled client area in its frame");
+  RECT suggested{before.left, before.top, before.left + size.cx, before.top + size.cy};
+  SendMessageA(window.main, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT after;
+  GetWindowRect(window.main, &after);
+  Check(EqualRect(&after, &suggested) != FALSE, "the window takes the suggested rectangle");
+  CheckLayout(other, ", moved to that screen");
+
+  SendMessageA(window.main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(screenDpi),
+               reinterpret_cast<LPARAM>(&size));
+  Check(size.cx == before.right - before.left && size.cy == before.bottom - before.top,
+        "back at " + std::to_string(screenDpi) + " DPI the window asks for its first size");
+  SendMessageA(window.main, WM_DPICHANGED, MAKEWPARAM(screenDpi, screenDpi),
+               reinterpret_cast<LPARAM>(&before));
+  GetWindowRect(window.main, &after);
+  Check(EqualRect(&after, &before) != FALSE, "the window is back in its place");
+  CheckLayout(screenDpi, ", moved back");
 }
 
 void TypingAndClicking() {
@@ -550,6 +644,7 @@ DWORD WINAPI Drive(void*) {
     case Run::Whole:
       if (FindTheWindow()) {
         TheWindowAtStart();
+        MovedToAnotherScreen();
         TypingAndClicking();
         Errors();
       }
@@ -605,6 +700,7 @@ int main(int argc, char** argv) {
   } else {
     screenshotFolder = argument;
   }
+  screenDpi = UserDpi();
   programThread = GetCurrentThreadId();
   const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
   const int result = RunProgram(argc, argv, WinMain);
