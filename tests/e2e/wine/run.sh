@@ -2,16 +2,12 @@
 # The Windows program end to end under 64-bit Wine on its own Xvfb, with no window manager: runs
 # the test build DRIVER (the real program with a thread that works its window), which prints a line
 # per check and "N passed, M failed", and saves screenshots of the window and of an error box as
-# PNG files in OUTDIR. With LOGPIXELS the screen has that many pixels per inch (120, 144 or 192
-# for a scaling of 125, 150 or 200 %), 96 otherwise.
+# PNG files in OUTDIR.
 #
-# Usage: run.sh DRIVER.exe OUTDIR [LOGPIXELS]
+# Usage: run.sh DRIVER.exe OUTDIR
 set -euo pipefail
 driver=$1
 outdir=$2
-if [ -n "${3:-}" ]; then
-  export TOLVARIX_LOGPIXELS=$3
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/../../../scripts/wine-run"
 mkdir -p "$outdir"
