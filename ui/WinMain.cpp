@@ -1,6 +1,7 @@
 #include "ui/WinMain.h"
 
 #include "core/Commands.h"
+#include "core/FloatEnvironment.h"
 
 namespace tolvarix {
 
@@ -74,6 +75,11 @@ TToolButton* TWinForm::ButtonOf(LengthUnit unit) const {
       break;
   }
   return toINCH;
+}
+
+int StartProgram(int argc, char** argv) {
+  InitFloatEnvironment();
+  return RunProgram(kTitle, argc, argv, WinMain);
 }
 
 }  // namespace tolvarix

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Controls.h"
-#include "platform/Windows.h"
+#include "platform/Win32Api.h"
 
 namespace tolvarix {
 
@@ -30,29 +30,22 @@ struct TNativeControl {
   // buttons is smaller than the design's margin at the form's resolution.
   int topStrip = 0;
 
-  // A tool button: its command in the bar, and its down state until the bar holds it.
+  // A tool button: its command in the bar and the bar's window, once the bar holds it.
   int command = 0;
-  bool down = false;
-
-  // An edit field: AutoSelect, and whether the focus is in it since it was last entered.
-  bool autoSelect = true;
-  bool entered = false;
-
-  // A form: the show state of its first showing, set by Run for the main form.
-  int showCommand = SW_SHOWNORMAL;
-  bool shown = false;
+  HWND bar = nullptr;
 };
 
 // The one window procedure of the program: every window of the program's own classes, and every
 // system control it makes, has its messages handled here, inside the MainWndProc of its control
-// (the application window's inside Guard), so that no C++ exception ever crosses user32's frames.
+// (the application window's inside the application's), so that no C++ exception ever crosses
+// user32's frames.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The default handling of a message to a window: its system class's procedure, or DefWindowProcA.
 LRESULT DefaultHandling(const TNativeControl& native, HWND window, UINT message, WPARAM wParam,
                         LPARAM lParam);
 
-// The messages of the hidden application window, inside Guard.
+// The messages of the hidden application window, inside the application's MainWndProc.
 LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The instance of the program's executable, which holds its resources.
