@@ -593,8 +593,11 @@ void Errors() {
 void StartedMaximized() {
   if (!FindTheWindow()) return;
   Check(IsZoomed(window.main) != FALSE, "started maximized, the window is maximized");
-  // Alt+F4 closes it, and with it the program.
+  // Alt+F4 closes it, and with it the program. The keys go to the window that has the keyboard
+  // focus, which the maximized window takes a moment after it is shown.
   SetForegroundWindow(window.main);
+  Check(WaitFor([] { return ProgramThreadInfo().hwndFocus == window.edit; }),
+        "the maximized window's field has the keyboard focus");
   INPUT keys[4] = {};
   const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
   for (int i = 0; i < 4; ++i) {
