@@ -158,6 +158,16 @@ class TControl : public TComponent {
   void SetName(std::string name) override;
   void SetProperty(const TProperty& property, const TReader& reader) override;
 
+  // The hint: the tooltip the control shows when ShowHint is on, and the source of its name for
+  // assistive technology. ShowHint follows the parent's unless it is set (ParentShowHint).
+  const std::string& Hint() const { return hint_; }
+  bool ShowHint() const;
+  // The name screen readers speak: the hint without a trailing shortcut in parentheses, so that
+  // "Millimetres (Ctrl+2)" names the control "Millimetres".
+  std::string AccessibleName() const;
+  // Gives the window its tooltip and its accessible name once the description is read.
+  void Loaded() override;
+
   TNativeControl* Native() const { return native_.get(); }
 
  protected:
@@ -167,12 +177,17 @@ class TControl : public TComponent {
   void ApplyName();
   void ApplyBounds();
   void ApplyFont();
+  // Backend: the tooltip (the hint when ShowHint is on) and the accessible name of the window.
+  void ApplyHint();
 
  private:
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TFont font_;
   bool parentFont_ = true;
+  std::string hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
 };
 
 // A control with a window of its own, which handles messages. Every message the window system
@@ -259,6 +274,9 @@ class TToolButton : public TControl {
 
   // Runs after a click has changed the down state of the button and of its group.
   TNotifyEvent OnClick;
+  // Does what a click with the mouse does: the down state of the button and its group changes,
+  // then OnClick runs.
+  void Click();
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
 

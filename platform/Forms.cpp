@@ -130,6 +130,13 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
       font_ = parent_->Font();
       ApplyFont();
     }
+  } else if (name == "Hint") {
+    hint_ = ReadString(property);
+  } else if (name == "ShowHint") {
+    showHint_ = ReadBoolean(property);
+    parentShowHint_ = false;
+  } else if (name == "ParentShowHint") {
+    parentShowHint_ = ReadBoolean(property);
   } else if (name.starts_with("Font.")) {
     TFont font = font_;
     if (name == "Font.Name") {
@@ -156,6 +163,26 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
   } else {
     TComponent::SetProperty(property, reader);
   }
+}
+
+bool TControl::ShowHint() const {
+  return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_;
+}
+
+std::string TControl::AccessibleName() const {
+  // "Name (Ctrl+1)": the parenthesised key at the end is the shortcut, spoken apart from the name.
+  const std::size_t open = hint_.rfind(" (");
+  if (open != std::string::npos && hint_.ends_with(')')) {
+    const std::string_view key = std::string_view(hint_).substr(open + 2);
+    for (const std::string_view modifier : {"Ctrl+", "Shift+", "Alt+"}) {
+      if (key.starts_with(modifier)) return hint_.substr(0, open);
+    }
+  }
+  return hint_;
+}
+
+void TControl::Loaded() {
+  ApplyHint();
 }
 
 void TControl::SetName(std::string name) {
@@ -237,6 +264,7 @@ std::vector<TToolButton*> TToolBar::Buttons() const {
 }
 
 void TToolBar::Loaded() {
+  TWinControl::Loaded();
   ArrangeButtons();
 }
 
@@ -260,6 +288,11 @@ void TToolButton::SetProperty(const TProperty& property, const TReader& reader) 
   } else {
     TControl::SetProperty(property, reader);
   }
+}
+
+void TToolButton::Click() {
+  if (style_ == TStyle::Check) SetDown(!Down() || (grouped_ && !allowAllUp_));
+  if (OnClick) OnClick(this);
 }
 
 // ---- The form and its description
@@ -431,6 +464,21 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
   } else {
     TWinControl::SetProperty(property, reader);
   }
+}
+
+void TForm::AddShortCut(TShortCut key, std::function<void()> action) {
+  shortCuts_.emplace_back(key, std::move(action));
+  ApplyShortCut(key);
+}
+
+bool TForm::IsShortCut(TShortCut key) {
+  for (const auto& [shortCut, action] : shortCuts_) {
+    if (shortCut == key) {
+      MainWndProc(action);
+      return true;
+    }
+  }
+  return false;
 }
 
 TForm::~TForm() {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Windows.h"
@@ -57,6 +59,15 @@ constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
           }};
 }
 
+// A key with its modifiers: the virtual-key code of the key in the low byte ('0' to '9' and 'A'
+// to 'Z' for themselves, vkNumPad0 + n for the digit n of the number pad) and the modifier keys
+// above it.
+using TShortCut = std::uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+inline constexpr TShortCut vkNumPad0 = 0x60;
+
 // A top-level window. Its class, its settings, its controls and the binding of their events
 // come from the form description of its class.
 class TForm : public TWinControl {
@@ -91,7 +102,15 @@ class TForm : public TWinControl {
   void SetProperty(const TProperty& property, const TReader& reader) override;
   void Loaded() override;  // backend: applies the settings read
 
+  // A key of the whole window: pressed while the window is active, whichever control has the
+  // focus, it runs `action` and reaches no control. The backend hands it over to IsShortCut.
+  void AddShortCut(TShortCut key, std::function<void()> action);
+  // Runs the action of `key`, inside the form's MainWndProc; false when the key is none of the
+  // form's.
+  bool IsShortCut(TShortCut key);
+
  private:
+  void ApplyShortCut(TShortCut key);  // backend: the window system delivers `key` to IsShortCut
   const TFormClass& formClass_;
   std::string caption_;
   int clientWidth_ = 0, clientHeight_ = 0;
@@ -100,6 +119,7 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::Designed;
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
+  std::vector<std::pair<TShortCut, std::function<void()>>> shortCuts_;
 };
 
 // The application object, one per process, made by the platform before WinMain runs.

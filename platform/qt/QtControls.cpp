@@ -4,6 +4,7 @@
 // wrapped the same way, so no error ever travels through Qt.
 //
 // Left out: scroll bars, docking, images on buttons, and every setting the program does not use.
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <QWindow>
 #include <climits>
@@ -147,6 +149,44 @@ class ButtonWidget final : public QToolButton {
   TToolButton& button_;
 };
 
+// What a screen reader is told of a unit button: a push button that says whether it is checked,
+// whose one action is a click. (Qt's own interface of a checkable tool button calls it a check
+// box, whose "Toggle" would change the button without the click that converts.) The click is
+// queued, so that the reader's call returns before a handler opens an error box.
+class ButtonAccessible final : public QAccessibleWidget {
+ public:
+  explicit ButtonAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text();
+    return QAccessibleWidget::text(type);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = Button()->isCheckable();
+    state.checked = Button()->isChecked();
+    state.pressed = Button()->isDown();
+    return state;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
+    }
+  }
+
+ private:
+  QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleOf(const QString&, QObject* object) {
+  auto* button = dynamic_cast<ButtonWidget*>(object);
+  return button ? new ButtonAccessible(button) : nullptr;
+}
+
 class FormWidget final : public QWidget {
  public:
   explicit FormWidget(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
@@ -230,6 +270,15 @@ void TControl::ApplyFont() {
   widget->setFont(font);
 }
 
+// The hint is the tooltip, which opens without taking the focus; the accessible name reaches
+// screen readers through AT-SPI.
+void TControl::ApplyHint() {
+  QWidget* widget = WidgetOf(this);
+  if (!widget) return;
+  widget->setToolTip(ShowHint() ? FromUtf8(hint_) : QString());
+  widget->setAccessibleName(FromUtf8(AccessibleName()));
+}
+
 // ---- TEdit
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
@@ -301,6 +350,11 @@ void TToolBar::ArrangeButtons() {
 }
 
 TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(AccessibleOf);
+    return true;
+  }();
+  (void)accessible;
   native_ = std::make_unique<TNativeControl>();
   native_->widget = new ButtonWidget(*this);
 }
@@ -338,6 +392,7 @@ void TForm::SetCaption(std::string caption) {
 }
 
 void TForm::Loaded() {
+  TWinControl::Loaded();
   QWidget* widget = WidgetOf(this);
   Qt::WindowFlags flags = Qt::Window;
   if (borderStyle_ == TBorderStyle::ToolWindow) {
@@ -357,6 +412,28 @@ void TForm::Loaded() {
     active->setFocus();
     widget->setFocusProxy(active);  // the focus the form is given goes on to the active control
   }
+}
+
+// A window shortcut: Qt runs it while the form is the active window, before any control sees the
+// key. A digit of the number pad carries the keypad modifier.
+void TForm::ApplyShortCut(TShortCut key) {
+  QWidget* widget = WidgetOf(this);
+  const int code = key & 0xFF;
+  int qtKey = 0;
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
+    qtKey = code;  // Qt's codes of digits and letters are their characters
+  } else if (code >= vkNumPad0 && code <= vkNumPad0 + 9) {
+    qtKey = (Qt::Key_0 + code - vkNumPad0) | Qt::KeypadModifier;
+  }
+  if (!widget || qtKey == 0) return;
+  if (key & scShift) qtKey |= Qt::ShiftModifier;
+  if (key & scCtrl) qtKey |= Qt::ControlModifier;
+  if (key & scAlt) qtKey |= Qt::AltModifier;
+  auto* shortcut = new QShortcut(QKeySequence(qtKey), widget);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, widget, [this, key] {
+    if (Attached(*this)) IsShortCut(key);
+  });
 }
 
 void TForm::Show() {

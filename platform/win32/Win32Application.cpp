@@ -5,8 +5,10 @@
 // owner of the main window and of every error box), the message loop with the start-up show
 // state, Terminate through PostQuitMessage, agreeing to end a session, error boxes that stay
 // above the stay-on-top main window, and resources (RCDATA, icons).
-// Left out: hints, multi-document and keyboard-shortcut filtering of messages, and every part of
-// an application object the program does not use.
+// The message loop hands every key pressed in a form to the form's shortcuts before translating
+// it, as an accelerator table would.
+// Left out: multi-document filtering of messages, and every part of an application object the
+// program does not use.
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/win32/Win32Native.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace tolvarix {
 namespace {
@@ -174,6 +177,7 @@ void TApplication::HandleMessage() {
     terminated_ = true;
     return;
   }
+  if (IsShortCutMessage(message)) return;
   TranslateMessage(&message);
   DispatchMessageA(&message);
 }
@@ -244,6 +248,8 @@ int RunProgram(int, char**, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)
   InitFloatEnvironment();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
+  // COM, for the accessible names that the controls give their windows.
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   int result = 0;
   try {
     TApplication application;
@@ -252,6 +258,7 @@ int RunProgram(int, char**, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)
     // The application window could not be made, or an error outside the Exception family.
     MessageBoxA(nullptr, error.what(), "Tolvarix", MB_OK | MB_ICONSTOP);
   }
+  if (com) CoUninitialize();
   return result;
 }
 

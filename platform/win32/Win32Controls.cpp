@@ -7,6 +7,10 @@
 // A control's window is made with the control, as a child of the hidden application window, and
 // moves into its parent's window when the control is placed there.
 //
+// A hint is a tool button's tooltip, which the bar's own tooltip control shows (TTN_GETDISPINFO),
+// and, for every control, its name for Microsoft Active Accessibility, given to the standard
+// accessible object of its window by dynamic annotation (IAccPropServices, PROPID_ACC_NAME).
+//
 // Left out: scroll bars, docking, images on buttons, tab-stop navigation, and every setting the
 // program does not use.
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "platform/win32/Win32Native.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace tolvarix {
 namespace {
@@ -46,6 +51,72 @@ HWND MakeChildWindow(const char* className, DWORD style, DWORD exStyle) {
                                       nullptr, ProgramInstance(), nullptr);
   if (!window) throw Exception(std::string("Cannot create a window of class ") + className);
   return window;
+}
+
+// The identifiers of dynamic annotation, written out here: the import library that holds them
+// would add oleacc.dll to the program's imports, which COM loads only when it is asked for.
+constexpr GUID kAccPropServicesClass{
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID kAccPropServicesInterface{
+    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID kAccNameProperty{
+    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+
+std::wstring Widen(std::string_view text) {
+  const int size = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(std::max(wide, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, result.data(), wide);
+  return result;
+}
+
+// The window whose standard accessible object stands for `control`, and the child of that object:
+// a tool button is a child of its bar's client object, numbered from 1 in the bar's order.
+std::pair<HWND, DWORD> AccessibleOf(const TControl& control) {
+  if (control.Native()->window) return {control.Native()->window, CHILDID_SELF};
+  const TWinControl* bar = control.Parent();
+  const int command = control.Native()->command;
+  if (!bar || !bar->Native() || !bar->Native()->window || !command) return {nullptr, 0};
+  const auto index =
+      SendMessageA(bar->Native()->window, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
+  if (index < 0) return {nullptr, 0};
+  return {bar->Native()->window, static_cast<DWORD>(index + 1)};
+}
+
+// Sets (`name`) or clears (null) the accessible name of `control`. Where COM or oleacc is not
+// there, the control keeps the name its window's standard object gives it.
+void AnnotateName(const TControl& control, const wchar_t* name) {
+  const auto [window, child] = AccessibleOf(control);
+  if (!window) return;
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                              kAccPropServicesInterface, reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  if (name) {
+    services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), child, kAccNameProperty,
+                             name);
+  } else {
+    services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), child, &kAccNameProperty, 1);
+  }
+  services->Release();
+}
+
+// The tool button whose tooltip the bar's tooltip control `header` asks for.
+TToolButton* HintedButton(const TForm& form, const NMHDR& header) {
+  for (TComponent* component : form.Components()) {
+    auto* button = dynamic_cast<TToolButton*>(component);
+    if (!button || !button->Parent() ||
+        static_cast<UINT_PTR>(button->Native()->command) != header.idFrom) {
+      continue;
+    }
+    const HWND bar = button->Parent()->Native()->window;
+    if (header.hwndFrom == bar ||
+        header.hwndFrom == reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0))) {
+      return button;
+    }
+  }
+  return nullptr;
 }
 
 // ---- What each kind of control does with its messages
@@ -88,6 +159,23 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
+    case WM_NOTIFY: {
+      // A tool bar's tooltip asks for the text of a button: its hint.
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.code != TTN_GETDISPINFOA && header.code != TTN_GETDISPINFOW) break;
+      const TToolButton* button = HintedButton(form, header);
+      if (!button) break;
+      if (header.code == TTN_GETDISPINFOW) {
+        auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        info.hinst = nullptr;
+        info.lpszText = const_cast<wchar_t*>(button->Native()->tooltip.c_str());
+      } else {
+        auto& info = *reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        info.hinst = nullptr;
+        info.lpszText = const_cast<char*>(button->ShowHint() ? button->Hint().c_str() : "");
+      }
+      return 0;
+    }
     default:
       break;
   }
@@ -207,6 +295,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 TControl::~TControl() {
   if (native_) native_->control = nullptr;
   DestroyComponents();
+  if (native_ && native_->named) AnnotateName(*this, nullptr);
   if (native_ && native_->window) DestroyWindow(native_->window);
   if (native_ && native_->font) DeleteObject(native_->font);
 }
@@ -240,6 +329,15 @@ void TControl::ApplyFont() {
   SendMessageA(native_->window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   if (native_->font) DeleteObject(native_->font);
   native_->font = font;
+}
+
+void TControl::ApplyHint() {
+  if (!native_) return;
+  native_->tooltip = ShowHint() ? Widen(hint_) : std::wstring();
+  const std::wstring name = Widen(AccessibleName());
+  if (name.empty() && !native_->named) return;
+  AnnotateName(*this, name.empty() ? nullptr : name.c_str());
+  native_->named = !name.empty();
 }
 
 // ---- TEdit
@@ -285,8 +383,10 @@ TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
   native_ = std::make_unique<TNativeControl>();
   // No divider line (no edge borders), no docking to the parent's top edge, no resizing of its
   // own, buttons with text and no images.
+  // Its own tooltips, which ask the bar's parent for each button's text.
   const HWND window = MakeChildWindow(
-      TOOLBARCLASSNAMEA, CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP, 0);
+      TOOLBARCLASSNAMEA,
+      CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP | TBSTYLE_TOOLTIPS, 0);
   Attach(*native_, *this, window, ToolBarMessage, true);
   SendMessageA(window, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(window, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
@@ -407,7 +507,28 @@ void TForm::SetCaption(std::string caption) {
   SetWindowTextA(native_->window, caption_.c_str());
 }
 
+// The message loop looks every key pressed in the form up (IsShortCutMessage).
+void TForm::ApplyShortCut(TShortCut) {}
+
+bool IsShortCutMessage(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !message.hwnd || message.wParam > 0xFF || !Application) {
+    return false;
+  }
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  for (TComponent* component : Application->Components()) {
+    auto* form = dynamic_cast<TForm*>(component);
+    if (!form || !form->Native() || form->Native()->window != root) continue;
+    auto key = static_cast<TShortCut>(message.wParam);
+    if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
+    if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
+    if (GetKeyState(VK_MENU) < 0) key |= scAlt;
+    return form->IsShortCut(key);
+  }
+  return false;
+}
+
 void TForm::Loaded() {
+  TWinControl::Loaded();
   const HWND window = native_->window;
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   DWORD exStyle = 0;

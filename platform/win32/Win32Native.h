@@ -3,6 +3,8 @@
 // header.
 #pragma once
 
+#include <string>
+
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 
@@ -23,6 +25,10 @@ struct TNativeControl {
   // which the handler passes messages on to; null for the program's own classes.
   WNDPROC systemProcedure = nullptr;
   HFONT font = nullptr;
+  // The tooltip text in UTF-16, empty when the control shows no hint; and whether the control's
+  // window (or its bar's, for a tool button) carries an accessible name of the control's.
+  std::wstring tooltip;
+  bool named = false;
 
   // A tool bar: set when a click on one of its buttons reached the bar's window.
   bool clicked = false;
@@ -51,6 +57,11 @@ LRESULT DefaultHandling(const TNativeControl& native, HWND window, UINT message,
 
 // The messages of the hidden application window, inside Guard.
 LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A key pressed in a form's window that is one of the form's shortcuts: runs its action and is
+// true, and the key goes no further, neither translated into a character nor seen by the control
+// with the focus.
+bool IsShortCutMessage(const MSG& message);
 
 // The instance of the program's executable, which holds its resources.
 HINSTANCE ProgramInstance();
