@@ -8,23 +8,52 @@
 //
 // Input and output go through stdio alone: no iostreams, whose start-up a static build would
 // otherwise carry into every run.
-#include <sys/types.h>
-
+//
+// On Windows (tolvarix-cli.exe, a console program) it follows Windows' conventions: the standard
+// streams are in text mode, so CR LF ends a line both ways, and the arguments are read from the
+// wide command line and handed on in UTF-8, so µm arrives the same in every code page.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
 #include "core/LengthUnit.h"
 #include "platform/SysUtils.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#endif
+
 #ifndef TOLVARIX_VERSION
 #error "TOLVARIX_VERSION must be defined by the build"
+#endif
+
+// The help's paragraph on standard input, which tells how a line ends.
+#ifdef _WIN32
+#define TOLVARIX_INPUT_HELP                                                               \
+  "With no arguments, each line of standard input is one action; its line end, CR LF\n"   \
+  "or a line feed alone, is removed and nothing else (a lone carriage return stays in\n"  \
+  "the line). Each click and each = prints the text of the field after it, or\n"          \
+  "\"error: \" and the message when it failed, and the run goes on. A TEXT line prints\n" \
+  "nothing. Ctrl+Z ends the input, as in every Windows console program. The exit\n"       \
+  "status is 0 at the end of the input."
+#else
+#define TOLVARIX_INPUT_HELP                                                           \
+  "With no arguments, each line of standard input is one action; the line feed at\n"  \
+  "its end is removed and nothing else (a carriage return stays in the line). Each\n" \
+  "click and each = prints the text of the field after it, or \"error: \" and the\n"  \
+  "message when it failed, and the run goes on. A TEXT line prints nothing. The\n"    \
+  "exit status is 0 at the end of the input."
 #endif
 
 namespace {
@@ -58,11 +87,7 @@ text of the field is printed. The first error ends the run: its message goes to
 standard error and the exit status is 1. Enter on a blank field is no error; the
 field just keeps its text.
 
-With no arguments, each line of standard input is one action; the line feed at
-its end is removed and nothing else (a carriage return stays in the line). Each
-click and each = prints the text of the field after it, or "error: " and the
-message when it failed, and the run goes on. A TEXT line prints nothing. The
-exit status is 0 at the end of the input.
+)" TOLVARIX_INPUT_HELP R"(
 
 --help and --version are options only as the first argument. A failure to write
 the output ends the run with exit status 1.
@@ -163,7 +188,7 @@ int ReportSystemError(const char* what, int error) {
 
 // Actions from the command line. A text that comes last is followed by Enter, the way a person
 // types a calculation and presses Enter. The run stops at the first error.
-int RunArguments(int count, char** words) {
+int RunArguments(int count, const char* const* words) {
   std::string field = "0";
   std::string shown;
   for (int i = 0; i < count; ++i) {
@@ -182,15 +207,17 @@ int RunArguments(int count, char** words) {
   return 0;
 }
 
-// The buffer POSIX getline grows with realloc, freed on every way out.
-struct LineBuffer {
-  char* data = nullptr;
-  std::size_t capacity = 0;
-  LineBuffer() = default;
-  LineBuffer(const LineBuffer&) = delete;
-  LineBuffer& operator=(const LineBuffer&) = delete;
-  ~LineBuffer() { std::free(data); }
-};
+// Reads the next line of `stream` into `line`, any bytes (zero bytes too) and any length, the
+// line feed at its end removed. False at the end of the input with nothing read, or on an error.
+bool ReadLine(std::FILE* stream, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(stream)) != EOF) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+  }
+  return !line.empty() && !std::ferror(stream);
+}
 
 // Actions from standard input, one a line, any bytes and any length. Every click and every Enter
 // answers with one line; errors are answered and the run goes on, as the window goes on after its
@@ -198,14 +225,9 @@ struct LineBuffer {
 int RunInput() {
   std::string field = "0";
   std::string shown;
-  LineBuffer buffer;
+  std::string line;
 
-  for (;;) {
-    const ssize_t length = getline(&buffer.data, &buffer.capacity, stdin);
-    if (length < 0) break;
-    std::string_view line(buffer.data, static_cast<std::size_t>(length));
-    if (line.back() == '\n') line.remove_suffix(1);
-
+  while (ReadLine(stdin, line)) {
     const Action action = Classify(line);
     if (action.kind == ActionKind::kText) {
       field.assign(line);
@@ -220,13 +242,50 @@ int RunInput() {
   return 0;
 }
 
+#ifdef _WIN32
+// The arguments from the wide command line, each in UTF-8: the ANSI arguments of main would have
+// lost every character outside the code page. The program's own name is left out.
+std::vector<std::string> WideArguments() {
+  std::vector<std::string> words;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return words;
+  for (int i = 1; i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string word(size > 0 ? static_cast<std::size_t>(size) : 1U, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, word.data(), size, nullptr, nullptr);
+    word.pop_back();  // the terminating zero
+    words.push_back(std::move(word));
+  }
+  LocalFree(wide);
+  return words;
+}
+#endif
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, [[maybe_unused]] char** argv) {
   tolvarix::InitFloatEnvironment();
 
+#ifdef _WIN32
+  // Text mode whatever the C runtime's default: CR LF read as a line feed, a line feed written as
+  // CR LF.
+  _setmode(_fileno(stdin), _O_TEXT);
+  _setmode(_fileno(stdout), _O_TEXT);
+  _setmode(_fileno(stderr), _O_TEXT);
+  const std::vector<std::string> words = WideArguments();
+  std::vector<const char*> pointers;
+  for (const std::string& word : words)
+    pointers.push_back(word.c_str());
+  pointers.push_back(nullptr);
+  argc = static_cast<int>(words.size()) + 1;
+  const char* const* arguments = pointers.data();
+#else
+  const char* const* arguments = argv + 1;
+#endif
+
   if (argc > 1) {
-    const std::string_view first = argv[1];
+    const std::string_view first = arguments[0];
     if (first == "--help") {
       if (!Write(stdout, kHelpText)) {
         return ReportSystemError("cannot write the help", errno);
@@ -239,7 +298,7 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    return RunArguments(argc - 1, argv + 1);
+    return RunArguments(argc - 1, arguments);
   }
   return RunInput();
 }

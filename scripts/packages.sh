@@ -8,7 +8,8 @@ E2E_PACKAGES=(xvfb openbox xdotool xclip x11-utils x11-apps netpbm python3-pefil
               at-spi2-core python3-pyatspi)
 # The Windows builds (mingw-w64, posix threads; GoogleTest from Debian's sources) and 64-bit Wine
 # to run their tests; the 32-bit Linux build and qemu-i386 to run its tests. Never 32-bit Wine:
-# this machine's kernel runs no 32-bit code, and wine32 breaks the `wine` command.
+# this machine's kernel runs no 32-bit code, and wine32 breaks the `wine` command; the i686 builds'
+# tests run under scripts/wine32-run, which unpacks it privately and emulates it with qemu-i386.
 CROSS_PACKAGES=(googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
                 g++-multilib qemu-user)
 BUILD_PACKAGES+=("${WINDOW_PACKAGES[@]}")

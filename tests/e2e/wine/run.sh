@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The Windows program end to end under 64-bit Wine on its own Xvfb, with no window manager: runs
-# the test build DRIVER (the real program with a thread that works its window), which prints a line
+# The Windows program end to end under Wine on its own Xvfb, with no window manager: runs the test
+# build DRIVER (the real program with a thread that works its window) through RUNNER
+# (scripts/wine-run for the x86_64 build, scripts/wine32-run for the i686 one), which prints a line
 # per check and "N passed, M failed", and saves screenshots of the window and of an error box as
 # PNG files in OUTDIR.
 #
-# Usage: run.sh DRIVER.exe OUTDIR
+# Usage: run.sh RUNNER DRIVER.exe OUTDIR
 set -euo pipefail
-driver=$1
-outdir=$2
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../../../scripts/wine-run"
+wine_run=$1
+driver=$2
+outdir=$3
 mkdir -p "$outdir"
 rm -f "$outdir"/window.bmp "$outdir"/error.bmp
 
