@@ -78,9 +78,9 @@ for name in sorted(family, key=family.get):
 # (numerator, denominator, target or None); a target is an upper bound on the ratio of the
 # medians. The ratio of the minimums is shown beside it: on a busy machine it is the steadier.
 RATIOS = [
-    ("ReadNumber/typed", "fast_float/typed", 1.25),
-    ("ReadNumber/results", "fast_float/results", 1.25),
-    ("WriteFixed/typical", "to_chars/typical", 0.5),
+    ("ReadNumber/typed", "fast_float/typed", 0.9),
+    ("ReadNumber/results", "fast_float/results", 0.9),
+    ("WriteFixed/typical", "to_chars/typical", 0.3),
     ("ScanOperation/ops", "sscanf/ops", 0.2),
     ("ReadNumber/typed", "strtod/typed", None),
     ("ReadNumber/typed", "from_chars/typed", None),

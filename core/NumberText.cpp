@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/Extended.h"
+#include "core/NumberTextGeneral.h"
 #include "platform/SysUtils.h"
 
 namespace tolvarix {
@@ -15,6 +16,31 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Reading
+
+// 10^0 .. 10^19 as integers: the weights of decimal places, and the carry test of the rounded
+// digits.
+constexpr std::uint64_t kPow10Integer[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
 
 constexpr int kMaxReadDigits = 19;
 
@@ -143,6 +169,137 @@ inline bool PlainToSingle(const PlainNumber& number, float& result) {
   return true;
 }
 
+// The shortcut for the common number: an optional sign, digits, and optionally a point and up to
+// 7 more digits, 15 bytes at most, with no exponent. The digits before the point, usually few,
+// are read one by one; those after it, when at least four bytes of text follow the point, eight
+// bytes at a time (SIMD within a register): the bytes are loaded as one 64-bit word, the digits
+// are told from the byte that ends them by carry-free byte arithmetic, and their value comes out
+// of three multiplications. The bytes are loaded from inside the text only: near the end of the
+// text the word is put together from two overlapping loads.
+inline std::uint64_t Load64(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+inline std::uint32_t Load32(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The first min(size, 8) bytes at `p`, size >= 4, the first byte lowest; bytes beyond the text
+// are zero.
+inline std::uint64_t LoadWord(const char* p, std::size_t size) {
+  if (size >= 8) return Load64(p);
+  return Load32(p) | static_cast<std::uint64_t>(Load32(p + size - 4)) << (8 * (size - 4));
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// The digits at the start of a word of bytes. `values` is the word with '0' taken from every
+// byte; `count` is the number of digits before the first byte that is no digit (8 when all are).
+struct DigitRun {
+  std::uint64_t values;
+  int count;
+};
+
+inline DigitRun DigitsOf(std::uint64_t word) {
+  const std::uint64_t values = word ^ (kEveryByte * '0');
+  // A byte is no digit when its value is 10 or more: adding 0x76 to its low seven bits (which
+  // never carries into the next byte) or its own top bit shows that in its top bit.
+  const std::uint64_t no_digit =
+      (((values & (kEveryByte * 0x7F)) + kEveryByte * 0x76) | values) & (kEveryByte * 0x80);
+  return {values, no_digit == 0 ? 8 : std::countr_zero(no_digit) / 8};
+}
+
+// The decimal value of the first `count` digits of a run, 0 <= count <= 7.
+inline std::uint64_t ValueOf(const DigitRun& run) {
+  // Right-aligned, the first digit most significant: leading zero bytes fill the front.
+  std::uint64_t digits = run.values << (8 * (7 - run.count)) << 8;
+  digits = digits * 10 + (digits >> 8);  // pairs of digits in every other byte
+  return ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+          ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+         32;
+}
+
+// Reads the common number at `p`, or takes nothing and returns false.
+inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
+  number.negative = false;
+  if (p != end && (*p == '-' || *p == '+')) number.negative = *p++ == '-';
+  const char* const start = p;
+  std::uint64_t mantissa = 0;
+  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
+    mantissa = mantissa * 10 + digit;
+  int decimals = 0;
+  if (p != end && *p == '.') {
+    ++p;
+    const std::size_t rest = static_cast<std::size_t>(end - p);
+    if (rest >= 4) {
+      const DigitRun fraction = DigitsOf(LoadWord(p, rest));
+      if (fraction.count == 8) return false;
+      mantissa = mantissa * kPow10Integer[fraction.count] + ValueOf(fraction);
+      decimals = fraction.count;
+      p += decimals;
+    } else {
+      const char* const fraction = p;
+      for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
+        mantissa = mantissa * 10 + digit;
+      decimals = static_cast<int>(p - fraction);
+    }
+    if (p - start == 1) return false;  // a point alone is no number
+  } else if (p == start) {
+    return false;
+  }
+  if (p - start > 15 || (p != end && (*p | 0x20) == 'e')) return false;
+  number.mantissa = mantissa;
+  number.exponent = -decimals;
+  number.next = p;
+  return true;
+}
+
+// A power of ten 10^d, d <= 7, for ShortToDouble: as a double (exact), as an integer, and the
+// smallest remainder that puts a quotient by it too near a midpoint: ceil(10^d * 2047 / 4096).
+struct ShortPower {
+  double value;
+  std::uint32_t integer;
+  std::uint32_t near;
+};
+constexpr ShortPower kShortPowers[8] = {
+    {1e0, 1, 1},        {1e1, 10, 5},         {1e2, 100, 50},         {1e3, 1000, 500},
+    {1e4, 10000, 4998}, {1e5, 100000, 49976}, {1e6, 1000000, 499756}, {1e7, 10000000, 4997559},
+};
+
+// The value of a number ReadShort took, the same bits as PlainToDouble gives: M / 10^d rounded
+// to extended and then to double. M is below 10^15 and 10^d at most 10^7, both exact as doubles,
+// so the double division gives q, the quotient rounded once, correctly. The two roundings give
+// another double only when the quotient lies within half a unit of the extended format, 2^-12 of
+// a unit of q, of the midpoint between q and its neighbour. How far it lies is known exactly from
+// the remainder: with q = Q * 2^s (s < 0 here), R = M * 2^-s - Q * 10^d is an integer of
+// magnitude at most 10^d / 2 < 2^23, so the low 32 bits of each term are enough, and the quotient
+// is that near the midpoint when |R| >= 10^d * (1/2 - 2^-12). Then, or when q is a power of two
+// (where the neighbour below is nearer), the extended division decides as PlainToDouble does.
+inline double ShortToDouble(const PlainNumber& number) {
+  const auto mantissa = static_cast<std::int64_t>(number.mantissa);
+  if (number.exponent == 0) {
+    const auto magnitude = static_cast<double>(mantissa);
+    return number.negative ? -magnitude : magnitude;
+  }
+  const ShortPower& power = kShortPowers[-number.exponent];
+  double magnitude = static_cast<double>(mantissa) / power.value;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  // -s is 9 or more here; from 32 on, M * 2^-s is 0 in the low 32 bits.
+  const int shift = 1075 - static_cast<int>(bits >> 52);
+  const auto scaled = static_cast<std::uint32_t>(number.mantissa << std::min(shift, 63));
+  const std::uint32_t remainder = scaled - static_cast<std::uint32_t>(bits) * power.integer;
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+  if (remainder + (power.near - 1) >= 2 * power.near - 1 || (bits & kFraction) == 0) {
+    magnitude =
+        static_cast<double>(static_cast<long double>(mantissa) / kExactPow10[-number.exponent]);
+  }
+  return number.negative ? -magnitude : magnitude;
+}
+
 // Reads one number starting at `p`: blanks, an optional sign, then either one of the special
 // words INF or NAN (only directly after a sign) or a decimal mantissa with an optional exponent.
 // The value is M * 10^e or M / 10^-e in extended, where M holds the first 19 significant digits;
@@ -218,30 +375,6 @@ constexpr int kDecimals = 6;
 constexpr int kMaxSignificant = 19;
 constexpr int kMaxDigitPositions = 40;
 
-// 10^0 .. 10^19 as integers, for the carry test of the rounded digits.
-constexpr std::uint64_t kPow10Integer[20] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
-
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -284,9 +417,43 @@ std::size_t WriteSpecial(const char* word, char* out) {
   return 4;
 }
 
+// The eight decimal digits of n < 10^8 as text, the first digit in the lowest byte: four pairs
+// of digits, each found by division by a constant (a multiplication) and looked up, the four
+// lookups independent of one another.
+inline std::uint64_t EightDigitsText(std::uint32_t n) {
+  const std::uint32_t high = n / 10000;
+  const std::uint32_t low = n % 10000;
+  const auto pair = [](std::uint32_t value) {
+    std::uint16_t text;
+    std::memcpy(&text, kDigitPairs + std::size_t{2} * value, sizeof text);
+    return static_cast<std::uint64_t>(text);
+  };
+  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+}
+
+inline void Store64(char* p, std::uint64_t word) {
+  std::memcpy(p, &word, sizeof word);
+}
+
+// Writes n < 10^8 without leading zeros (0 as one digit) and returns the end of its digits. All
+// eight bytes at `p` are written. The length comes from comparisons, not from the digits: where
+// it is predicted, what follows need not wait for the digits.
+inline char* WriteLeadingDigits(std::uint32_t n, char* p) {
+  int length = 1;
+  while (length < 8 && n >= kPow10Integer[length])
+    ++length;
+  Store64(p, EightDigitsText(n) >> (8 * (8 - length)));
+  return p + length;
+}
 }  // namespace
 
 double ReadNumber(std::string_view text) {
+  PlainNumber plain;
+  if (ReadShort(text.data(), text.data() + text.size(), plain)) return ShortToDouble(plain);
+  return ReadNumberGeneral(text);
+}
+
+double ReadNumberGeneral(std::string_view text) {
   PlainNumber plain;
   double result;
   if (ReadPlain(text.data(), text.data() + text.size(), plain) && PlainToDouble(plain, result)) {
@@ -329,7 +496,7 @@ int ScanOperation(std::string_view text, Operation& items) {
   return 3;
 }
 
-std::size_t WriteFixed(double value, char* out) {
+std::size_t WriteFixedGeneral(double value, char* out) {
   if (std::isinf(value)) return WriteSpecial(value < 0 ? "-INF" : "+INF", out);
   if (std::isnan(value)) return WriteSpecial(std::signbit(value) ? "-NAN" : "+NAN", out);
 
@@ -420,6 +587,32 @@ std::size_t WriteFixed(double value, char* out) {
   }
   *p = '\0';
   return static_cast<std::size_t>(p - out);
+}
+
+std::size_t WriteFixed(double value, char* out) {
+  // From 2^43 up, and for infinities and NaNs, the general path writes.
+  if (!(std::fabs(value) < 0x1p43)) return WriteFixedGeneral(value, out);
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+  // The integer |value| * 10^6, rounded to extended and then to an integer, as the general path
+  // forms it; below 2^43 it is below 10^19. Its digits are written eight at a time.
+  const auto scaled = static_cast<std::uint64_t>(
+      std::llrint(static_cast<long double>(std::fabs(value)) * kExactPow10[kDecimals]));
+  const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
+  const auto decimals = static_cast<std::uint32_t>(scaled - whole * kPow10Integer[kDecimals]);
+  if (whole < kPow10Integer[8]) {
+    p = WriteLeadingDigits(static_cast<std::uint32_t>(whole), p);
+  } else {
+    const std::uint64_t high = whole / kPow10Integer[8];
+    p = WriteLeadingDigits(static_cast<std::uint32_t>(high), p);
+    Store64(p, EightDigitsText(static_cast<std::uint32_t>(whole - high * kPow10Integer[8])));
+    p += 8;
+  }
+  *p++ = '.';
+  // Six decimals: the two leading zeros of the eight digits shifted out, and the two zero bytes
+  // shifted in end the text.
+  Store64(p, EightDigitsText(decimals) >> 16);
+  return static_cast<std::size_t>(p + kDecimals - out);
 }
 
 }  // namespace tolvarix

@@ -48,7 +48,8 @@ constexpr std::size_t kMaxFixedLength = 47;
 // than 40 digits are written: from 35 digits before the point on there are fewer decimals (none,
 // and no point, at 40), and values of 10^40 and up are written as d.ddd...e+NN with 40 digits.
 // Infinities and NaNs are written as +INF, -INF, +NAN, -NAN. `out` must have room for
-// kMaxFixedLength + 1 bytes; the text is zero-terminated and its length (4 to 47) is returned.
+// kMaxFixedLength + 1 bytes, all of which may be written; the text is zero-terminated and its
+// length (4 to 47) is returned.
 std::size_t WriteFixed(double value, char* out);
 
 }  // namespace tolvarix

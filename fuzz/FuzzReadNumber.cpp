@@ -7,7 +7,7 @@
 // or "-NAN"; a plain run of up to 19 digits reads exactly; and what WriteFixed writes for the
 // value read reads back to within the rounding to six decimals. EOverflow is an allowed outcome
 // for a number at the top of the extended range or beyond; any other exception ends the run as
-// a crash.
+// a crash. The reader's shortcuts give the bits of its general path.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +23,7 @@
 
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
+#include "core/NumberTextGeneral.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/SysUtils.h"
 
@@ -46,6 +47,16 @@ std::optional<std::uint64_t> Read(std::string_view text) {
     const double value = tolvarix::ReadNumber(text);
     Check(EnvironmentIntact(), "ReadNumber left the floating-point environment changed");
     return BitsOf(value);
+  } catch (const tolvarix::EOverflow&) {
+    tolvarix::InitFloatEnvironment();
+    return std::nullopt;
+  }
+}
+
+// The same for the general path of the reader, without its shortcuts.
+std::optional<std::uint64_t> ReadGeneral(std::string_view text) {
+  try {
+    return BitsOf(tolvarix::ReadNumberGeneral(text));
   } catch (const tolvarix::EOverflow&) {
     tolvarix::InitFloatEnvironment();
     return std::nullopt;
@@ -229,6 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::optional<std::uint64_t> result = Read(text);
 
+  Check(ReadGeneral(text) == result, "ReadNumber and its general path read different bits");
   fuzz::CheckTextReading(text, result, Read);
   const std::string_view effective = text.substr(0, text.find('\0'));
 

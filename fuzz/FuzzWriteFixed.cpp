@@ -4,7 +4,8 @@
 // bytes so that AddressSanitizer sees any write past it; it is made of the writer's alphabet in
 // the shape "+INF", "-INF", "+NAN", "-NAN", [-]digits.dddddd (at most 40 digits) or
 // [-]d.ddd...e+NN; its sign is the sign bit; and ReadNumber reads it back with the same sign and
-// class, within the six decimals below 10^13 and within two units in the last place above.
+// class, within the six decimals below 10^13 and within two units in the last place above. The
+// shortcut for values below 2^43 writes what the general path writes.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,7 @@
 
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
+#include "core/NumberTextGeneral.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/SysUtils.h"
 
@@ -117,6 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(out.get(), length);
   for (const char c : text)
     Check(InAlphabet(c), "a byte outside the writer's alphabet");
+
+  // The shortcut for values below 2^43 writes what the general path writes.
+  std::unique_ptr<char[]> general(new char[kRoom]);
+  const std::size_t general_length = tolvarix::WriteFixedGeneral(value, general.get());
+  Check(std::string_view(general.get(), general_length) == text,
+        "WriteFixed and its general path wrote different texts");
 
   // Nothing is kept between calls: the same value gives the same text.
   std::unique_ptr<char[]> again(new char[kRoom]);

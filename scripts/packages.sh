@@ -14,3 +14,10 @@ CROSS_PACKAGES=(googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix w
                 g++-multilib qemu-user)
 BUILD_PACKAGES+=("${WINDOW_PACKAGES[@]}")
 TEST_PACKAGES+=("${WINDOW_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${CROSS_PACKAGES[@]}")
+# What a release ships, checked by scripts/package-test: the Debian package built and linted, the
+# hardening read from the programs, the desktop files validated, the Windows zips opened; the PNG
+# icons drawn from the SVG.
+PACKAGE_PACKAGES=(devscripts debhelper dpkg-dev lintian man-db desktop-file-utils appstream
+                  librsvg2-bin binutils unzip)
+BUILD_PACKAGES+=(librsvg2-bin)
+TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}")

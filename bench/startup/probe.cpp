@@ -1,7 +1,9 @@
 // Starts one program and measures it on the X server in DISPLAY: the time from exec to the first
 // top-level window mapped (the window manager's frame, once the program's window is in it), the
 // processor time used over an idle period afterwards, and the peak resident memory of its whole
-// run. Prints "map_ms idle_cpu_ms peak_rss_kib".
+// run, and the processor time it had used, all its threads together, when its window was mapped:
+// on a busy machine that figure is steadier than the time to map. Prints
+// "map_ms idle_cpu_ms peak_rss_kib map_cpu_ms".
 //
 // Usage: probe IDLE_SECONDS PROGRAM [ARGUMENT...]
 #include <poll.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +40,20 @@ double CpuMilliseconds(pid_t pid) {
     }
   }
   return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Processor time of every thread of `pid` so far, in milliseconds, at the scheduler's resolution
+// (the first field of each thread's schedstat, in nanoseconds).
+double ThreadsCpuMilliseconds(pid_t pid) {
+  double total = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    unsigned long long nanoseconds = 0;
+    if (schedstat >> nanoseconds) total += static_cast<double>(nanoseconds) / 1e6;
+  }
+  return total;
 }
 
 }  // namespace
@@ -64,6 +81,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   double mapMs = -1;
+  double mapCpuMs = -1;
   pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
   while (mapMs < 0 && poll(&descriptor, 1, 20000) > 0) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
@@ -71,6 +89,7 @@ int main(int argc, char** argv) {
           !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect && mapMs < 0) {
         mapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
+        mapCpuMs = ThreadsCpuMilliseconds(pid);
       }
       free(event);
     }
@@ -84,7 +103,7 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  std::printf("%.1f %.0f %ld\n", mapMs, idleCpu, usage.ru_maxrss);
+  std::printf("%.1f %.0f %ld %.1f\n", mapMs, idleCpu, usage.ru_maxrss, mapCpuMs);
   xcb_disconnect(connection);
   return mapMs < 0 ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 # The window's start-up and memory beside two calculators a user could pick instead: xcalc and
 # galculator, all started on one Xvfb with openbox, in interleaved rounds so that every program
 # meets the same machine. For each: the median time from exec to the window mapped, the median
-# peak resident memory, and the processor time used while idle; then the ratios.
+# processor time the program had used by then (all its threads; on a busy machine the steadier
+# figure), the median peak resident memory, and the processor time used while idle; then the
+# ratios.
 # Usage: bench/startup/startup.sh [ROUNDS] [IDLE_SECONDS]
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,17 +41,22 @@ median() {  # column file
     if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 printf '%d rounds on %s, idle period %d s\n' "$rounds" "$(uname -m)" "$idle"
-printf '%-12s %14s %16s %18s\n' program "mapped (ms)" "peak RSS (MiB)" "idle CPU (ms/s)"
+printf '%-12s %14s %16s %16s %18s\n' program "mapped (ms)" "CPU to map (ms)" "peak RSS (MiB)" \
+  "idle CPU (ms/s)"
 for name in "${names[@]}"; do
   map=$(median 1 "$work/$name")
   cpu=$(median 2 "$work/$name")
   rss=$(median 3 "$work/$name")
-  declare "map_$name=$map" "rss_$name=$rss"
-  printf '%-12s %14s %16.1f %18.1f\n' "$name" "$map" "$(calc "$rss / 1024")" "$(calc "$cpu / $idle")"
+  busy=$(median 4 "$work/$name")
+  declare "map_$name=$map" "rss_$name=$rss" "busy_$name=$busy"
+  printf '%-12s %14s %16s %16.1f %18.1f\n' "$name" "$map" "$busy" "$(calc "$rss / 1024")" \
+    "$(calc "$cpu / $idle")"
 done
 printf 'tolvarix / xcalc, time to map:       %.2f (target at most 2.0)\n' \
   "$(calc "$map_tolvarix / $map_xcalc")"
-printf 'tolvarix / galculator, time to map:  %.2f (target at most 0.6)\n' \
+printf 'tolvarix / xcalc, CPU to map:        %.2f (for information)\n' \
+  "$(calc "$busy_tolvarix / $busy_xcalc")"
+printf 'tolvarix / galculator, time to map:  %.2f (target at most 0.5)\n' \
   "$(calc "$map_tolvarix / $map_galculator")"
-printf 'tolvarix peak RSS:                   %.1f MiB (target at most 30)\n' \
+printf 'tolvarix peak RSS:                   %.1f MiB (target at most 25)\n' \
   "$(calc "$rss_tolvarix / 1024")"

@@ -1,12 +1,16 @@
 // Reading, scanning and writing number text: the documented cases bit for bit and the traps of
 // rounding and range. Random inputs against the MPFR model are in ModelTest.cpp.
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/Extended.h"
 #include "core/NumberText.h"
+#include "core/NumberTextGeneral.h"
 #include "platform/SysUtils.h"
 
 namespace tolvarix::testing {
@@ -103,6 +107,56 @@ TEST_F(ReadNumberTest, TheWholeTextCountsAndAZeroByteEndsIt) {
                                         "5",
                                         2))),
             0u);
+}
+
+TEST_F(ReadNumberTest, AShortNumberNearAMidpointIsRoundedTwice) {
+  // Each quotient lies so near the midpoint between two doubles that its rounding to extended
+  // lands on the midpoint, and the tie then goes to even: one unit from the correctly rounded
+  // double, which the second column shows.
+  struct Case {
+    const char* text;
+    double twice;
+    double once;
+  };
+  const Case cases[] = {
+      {"140441.3565638", 0x1.124cada3e1f20p+17, 0x1.124cada3e1f1fp+17},
+      {"7054.743876", 0x1.b8ebe6ea85448p+12, 0x1.b8ebe6ea85447p+12},
+      {"196790894.936857", 0x1.77594dddfabb8p+27, 0x1.77594dddfabb9p+27},
+      {"1864121.582574", 0x1.c71b9952391d6p+20, 0x1.c71b9952391d5p+20},
+      {"-758114.513003", -0x1.722c506a85448p+19, -0x1.722c506a85447p+19},
+      {"6601335.442851x", 0x1.92e9ddc57abb8p+22, 0x1.92e9ddc57abb9p+22},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bits(ReadNumber(c.text)), Bits(c.twice)) << c.text;
+    EXPECT_NE(Bits(c.twice), Bits(c.once)) << c.text;
+  }
+}
+
+TEST_F(ReadNumberTest, TheShortcutsGiveTheGeneralPathsBits) {
+  // Texts of the forms the shortcuts take and of their near misses: signs, up to 9 digits on
+  // either side of a point, and what may follow a number. Each reads to the bits the general
+  // path gives; among them are some hundreds of quotients near a midpoint.
+  std::mt19937_64 random(11);
+  const char* const tails[] = {"", "", "", "x", "e5", "E-2", ".5", " 7", "*3"};
+  const auto digits = [&random](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+      text.push_back(static_cast<char>('0' + random() % 10));
+    return text;
+  };
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint64_t shape = random();
+    std::string text = shape % 16 == 0 ? " " : "";
+    text += "+-"[shape / 16 % 2];
+    if (shape / 32 % 3 == 0) text.pop_back();
+    text += digits(shape / 96 % 10);
+    if (shape / 960 % 4 != 0) {
+      text += '.';
+      text += digits(shape / 3840 % 10);
+    }
+    text += tails[shape / 38400 % std::size(tails)];
+    EXPECT_EQ(Bits(ReadNumber(text)), Bits(ReadNumberGeneral(text))) << '"' << text << '"';
+  }
 }
 
 TEST_F(ReadNumberTest, NarrowingEdges) {
@@ -217,6 +271,39 @@ TEST_F(WriteFixedTest, WritesTheDocumentedTexts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Written(c.value), c.text) << c.value;
+}
+
+TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
+  // Values from 10^-8 to 2^43, where the digits are written eight at a time, and the edges of
+  // that: eight and nine digits before the point, carries into a new digit, the last double
+  // below 2^43 and the first from it on.
+  std::mt19937_64 random(11);
+  std::vector<double> values = {0.0,
+                                5e-324,
+                                0.0000005,
+                                0.0000015,
+                                0.9999995,
+                                0.9999996,
+                                9.9999995,
+                                99999999.999999,
+                                99999999.9999996,
+                                100000000.0,
+                                123456789.0000005,
+                                999999999999.9999,
+                                std::nextafter(0x1p43, 0.0),
+                                0x1p43};
+  for (int i = 0; i < 200000; ++i) {
+    const long double fraction = std::ldexp(static_cast<long double>(random() >> 11), -53);
+    values.push_back(
+        static_cast<double>(fraction * kExactPow10[random() % 14] / kExactPow10[random() % 9]));
+  }
+  for (const double value : values) {
+    for (const double signed_value : {value, -value}) {
+      char general[kMaxFixedLength + 1];
+      const std::size_t length = WriteFixedGeneral(signed_value, general);
+      EXPECT_EQ(Written(signed_value), std::string(general, length)) << signed_value;
+    }
+  }
 }
 
 TEST_F(WriteFixedTest, SpecialTextsReadBack) {
