@@ -29,7 +29,7 @@
 #include "core/FloatEnvironment.h"
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 

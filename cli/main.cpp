@@ -24,7 +24,7 @@
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
 #include "core/LengthUnit.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -144,18 +144,12 @@ Outcome Perform(const Action& action, std::string& field, std::string& shown) {
     field = action.kind == ActionKind::kClick ? tolvarix::ConvertCommand(field, action.unit)
                                               : tolvarix::EvaluateCommand(field);
     return Outcome::kDone;
-  } catch (const tolvarix::EAbort&) {
-    tolvarix::InitFloatEnvironment();
-    return Outcome::kAborted;
-  } catch (const tolvarix::Exception& e) {
-    tolvarix::InitFloatEnvironment();
-    shown = tolvarix::DisplayText(e.Message());
-    return Outcome::kFailed;
-  } catch (const std::exception& e) {
-    // Not raised by the core by design (an allocation failure, say); shown all the same, as the
-    // window's last-resort handler would.
-    tolvarix::InitFloatEnvironment();
-    shown = tolvarix::DisplayText(e.what());
+  } catch (const std::exception&) {
+    // An error outside the Exception family is not raised by the core by design (an allocation
+    // failure, say); it is shown all the same, as the window's last-resort handler would.
+    const tolvarix::CaughtError caught = tolvarix::RecoverCaughtError();
+    if (caught.silent) return Outcome::kAborted;
+    shown = caught.text;
     return Outcome::kFailed;
   }
 }

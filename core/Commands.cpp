@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/NumberText.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 namespace {

@@ -1,14 +1,16 @@
 // The floating-point environment every computation of Tolvarix runs in: the x87 unit with a
 // 64-bit significand and rounding to nearest (ties to even), and SSE with rounding to nearest,
-// no flush-to-zero and no denormals-are-zero.
+// no flush-to-zero and no denormals-are-zero. The values are the core's; setting and restoring
+// them is the runtime's (rtl/FloatEnvironment.h).
 //
-// Faults are found by explicit tests of operands and results where they are reported, never by
-// hardware traps or status flags, so every exception stays masked. Each front end calls
-// InitFloatEnvironment() before anything else, and again after every fault, so that no flag or
-// mode of a failed command survives into the next one.
+// Every exception stays masked: faults are found by explicit tests where they are reported. Each
+// front end calls InitFloatEnvironment() before anything else; after a fault the environment is
+// restored (RestoreFloatEnvironment, or RecoverCaughtError in rtl/SysUtils.h).
 #pragma once
 
 #include <cstdint>
+
+#include "rtl/FloatEnvironment.h"
 
 namespace tolvarix {
 
@@ -17,10 +19,9 @@ constexpr std::uint16_t kX87ControlWord = 0x037F;
 // SSE control and status: round to nearest, all exceptions masked, flags clear.
 constexpr std::uint32_t kSseControlWord = 0x1F80;
 
-// Empties the x87 register stack, clears every flag and loads the two control words.
-void InitFloatEnvironment();
-
-// The x87 control word now in force (for tests).
-std::uint16_t CurrentX87ControlWord();
+// Sets the core's environment and keeps it as the one every restore loads.
+inline void InitFloatEnvironment() {
+  SetFloatEnvironment({kX87ControlWord, kSseControlWord});
+}
 
 }  // namespace tolvarix

@@ -9,7 +9,7 @@
 
 #include "core/Extended.h"
 #include "core/NumberTextGeneral.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 namespace {

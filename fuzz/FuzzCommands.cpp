@@ -32,7 +32,7 @@
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::optional<std::string> ExpectedConversion(std::string_view text, LengthUnit 
     tolvarix::CurrentUnit = from;
     return std::string(out, length);
   } catch (const tolvarix::EOverflow&) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     tolvarix::CurrentUnit = from;
     return std::nullopt;
   }
@@ -91,7 +91,7 @@ void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to, bool cro
   try {
     result = tolvarix::ConvertCommand(text, to);
   } catch (const tolvarix::Exception& error) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     CheckUnitValid();
     Check(tolvarix::CurrentUnit == from, "a failed conversion changed CurrentUnit");
     Check(dynamic_cast<const tolvarix::EOverflow*>(&error) != nullptr,
@@ -153,7 +153,7 @@ Expected Predict(std::string_view text) {
   try {
     count = tolvarix::ScanOperation(text, items);
   } catch (const tolvarix::EOverflow&) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     return {Expected::kOverflow};
   }
   if (count == -1) return {Expected::kAbort};
@@ -182,7 +182,7 @@ void FuzzEvaluate(std::string_view text, LengthUnit unit, bool cross_check) {
   try {
     result = tolvarix::EvaluateCommand(text);
   } catch (const tolvarix::Exception& error) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     CheckUnitValid();
     Check(tolvarix::CurrentUnit == unit, "a failed evaluation changed CurrentUnit");
     const bool not_an_operation = error.Message() == tolvarix::kNotAnOperationMessage;

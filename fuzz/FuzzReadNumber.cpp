@@ -25,7 +25,7 @@
 #include "core/NumberText.h"
 #include "core/NumberTextGeneral.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> Read(std::string_view text) {
     Check(EnvironmentIntact(), "ReadNumber left the floating-point environment changed");
     return BitsOf(value);
   } catch (const tolvarix::EOverflow&) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     return std::nullopt;
   }
 }

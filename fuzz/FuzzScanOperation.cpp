@@ -15,7 +15,7 @@
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ Outcome Scan(std::string_view text) {
     outcome.count = tolvarix::ScanOperation(text, items);
     Check(EnvironmentIntact(), "ScanOperation left the floating-point environment changed");
   } catch (const tolvarix::EOverflow&) {
-    tolvarix::InitFloatEnvironment();
+    tolvarix::RecoverCaughtError();
     outcome.overflow = true;
     return outcome;
   }

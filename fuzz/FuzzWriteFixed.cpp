@@ -20,7 +20,7 @@
 #include "core/NumberText.h"
 #include "core/NumberTextGeneral.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 // The components Tolvarix builds its window from: the ownership tree of components, controls with
 // a position and a font, and the controls of the window (the edit field, the tool bar and its
-// buttons). The interface is plain C++; a backend (platform/qt/, platform/win32/) defines the
-// functions that touch the window system, declared here with the note "backend".
+// buttons). The interface is plain C++, and every member is defined in the shared sources; what
+// touches the window system goes through the backend's operations (platform/Backend.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 
@@ -24,9 +23,22 @@ class TObject {
 };
 
 // An error in a form description: its text, an unknown class or property, a value of the wrong
-// kind, or a name that the form class does not publish.
+// kind, or a name that the form class does not publish. It carries where it happened (the
+// resource, once known, and the line) and why; its message is made of them in one place:
+// "Error reading TWINFORM, line 20: toMM cannot take the focus".
 class EReadError : public Exception {
-  using Exception::Exception;
+ public:
+  EReadError(std::string source, int line, std::string reason);
+
+  // The resource the description came from; empty until the reading of the form adds it.
+  const std::string& Source() const { return source_; }
+  int Line() const { return line_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string source_;
+  int line_;
+  std::string reason_;
 };
 
 // A resource that the executable does not hold.
@@ -37,8 +49,8 @@ class EResNotFound : public Exception {
 // One value of a form description: 12, -16, 'text', an identifier such as fsStayOnTop or
 // CalcEdit, True or False, or a set such as [fsBold].
 struct TPropertyValue {
-  enum class Kind : std::uint8_t { Integer, String, Identifier, Set };
-  Kind kind = Kind::Integer;
+  enum class Kind : std::uint8_t { kInteger, kString, kIdentifier, kSet };
+  Kind kind = Kind::kInteger;
   std::int64_t integer = 0;
   std::string text;                // the string or the identifier
   std::vector<std::string> items;  // the identifiers of a set
@@ -66,10 +78,6 @@ class TReader {
   virtual void FixupReference(const TProperty& property,
                               std::function<void(TComponent*)> assign) const = 0;
 };
-
-// A form description's text (UTF-8) in the encoding of the window system's texts: UTF-8 under
-// Qt, the ANSI code page on Windows. Backend.
-std::string FromFormText(std::string_view text);
 
 // The reading helpers a component uses for its property values; each raises EReadError for a
 // value of another kind. ReadString gives the text in the window system's encoding.
@@ -124,15 +132,17 @@ struct TFont {
 struct TNativeControl;  // the backend's window record of a control
 class TWinControl;
 
-// Called inside the handler of an error that Guard caught: sets the floating-point environment
-// again and passes the error to Application->HandleException with `sender`.
+// Called inside the handler of an error that MainWndProc caught: restores the floating-point
+// environment and passes the error to Application->HandleException with `sender`.
 void HandleCaughtError(TObject* sender) noexcept;
 
-// Runs `handle` and catches every error it raises, which goes to HandleCaughtError. Nothing
-// escapes, so no error ever reaches the window system's event machinery: every window procedure
-// and every other callback of a backend runs its work inside it.
+// The message wrapper: runs `handle` and catches every error it raises, which goes to
+// HandleCaughtError. Nothing escapes, so no error ever reaches the window system's event
+// machinery: every window procedure and every other callback of a backend runs its work inside
+// it, a control's as TWinControl::MainWndProc, any other (the application window's, a hook's)
+// with its sender or null.
 template <class Handler>
-void Guard(TObject* sender, Handler&& handle) noexcept {
+void MainWndProc(TObject* sender, Handler&& handle) noexcept {
   try {
     handle();
   } catch (...) {
@@ -147,7 +157,8 @@ class TControl : public TComponent {
   ~TControl() override;
 
   TWinControl* Parent() const { return parent_; }
-  void SetParent(TWinControl* parent);  // backend: places the window in the parent's
+  // Places the window in the parent's; a control whose font is its parent's takes the parent's.
+  void SetParent(TWinControl* parent);
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }
@@ -168,17 +179,12 @@ class TControl : public TComponent {
   // Gives the window its tooltip and its accessible name once the description is read.
   void Loaded() override;
 
-  TNativeControl* Native() const { return native_.get(); }
+  // The backend's record of the control's window.
+  TNativeControl* Native() const { return native_; }
 
  protected:
-  // The window of this control. Each backend constructor makes it.
-  std::unique_ptr<TNativeControl> native_;
-  // Backend: name, move and resize, and change the font of, the native window.
-  void ApplyName();
-  void ApplyBounds();
-  void ApplyFont();
-  // Backend: the tooltip (the hint when ShowHint is on) and the accessible name of the window.
-  void ApplyHint();
+  // Made by each control's constructor, freed by ~TControl.
+  TNativeControl* native_ = nullptr;
 
  private:
   TWinControl* parent_ = nullptr;
@@ -201,36 +207,44 @@ class TWinControl : public TControl {
   // escapes, so no error ever reaches the window system's event machinery.
   template <class Handler>
   void MainWndProc(Handler&& handle) noexcept {
-    Guard(this, handle);
+    tolvarix::MainWndProc(this, handle);
   }
 
-  int TabOrder() const { return tabOrder_; }
+  // TabOrder is read and checked; the window has one tab stop, so no order is kept.
   void SetProperty(const TProperty& property, const TReader& reader) override;
-
- private:
-  int tabOrder_ = -1;
 };
 
 // The single-line edit field.
 class TEdit : public TWinControl {
  public:
-  explicit TEdit(TComponent* owner);  // backend
+  explicit TEdit(TComponent* owner);
 
-  // Backend: the whole text (any length), its replacement, and the selection of all of it.
+  // The whole text (any length), its replacement, and the selection of all of it.
   std::string Text() const;
   void SetText(std::string_view text);
   void SelectAll();
-  // Backend: when set, the whole text is selected whenever the field is entered, except by a
-  // click into it.
-  void SetAutoSelect(bool autoSelect);
-  // Backend: 0 is no limit.
+  // When set, the whole text is selected whenever the field is entered, except by a click into it.
+  void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
+  // 0 is no limit.
   void SetMaxLength(int maxLength);
+
+  // The backend's report that the field got the keyboard focus: `byClick` when a mouse click
+  // gave it, `withActivation` when it may be coming back with its window's activation (after an
+  // error box, say), which does not enter a field that was not left, so a text the user was
+  // editing keeps its caret.
+  void DoEnter(bool byClick, bool withActivation);
+  // The backend's report that the focus went to another control of the field's window.
+  void DoExit() { entered_ = false; }
 
   // Runs for each typed character, before the field handles it; a handler that sets the
   // character to 0 keeps it from the field.
   TKeyPressEvent OnKeyPress;
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
+
+ private:
+  bool autoSelect_ = true;
+  bool entered_ = false;
 };
 
 class TToolButton;
@@ -238,20 +252,19 @@ class TToolButton;
 // A row of buttons.
 class TToolBar : public TWinControl {
  public:
-  explicit TToolBar(TComponent* owner);  // backend
+  explicit TToolBar(TComponent* owner);
 
-  int ButtonWidth() const { return buttonWidth_; }
-  int ButtonHeight() const { return buttonHeight_; }
-  bool Flat() const { return flat_; }
   void SetProperty(const TProperty& property, const TReader& reader) override;
   // Places the buttons in one row 2 pixels below the top edge, each ButtonWidth x ButtonHeight,
   // in the order of their Left, and forms the groups of adjacent grouped check buttons.
   void Loaded() override;
 
   std::vector<TToolButton*> Buttons() const;
+  // The buttons of the group `button` belongs to: the adjacent grouped check buttons around it,
+  // itself included; empty for a button in no group.
+  std::vector<TToolButton*> GroupOf(const TToolButton* button) const;
 
  private:
-  void ArrangeButtons();  // backend
   int buttonWidth_ = 23, buttonHeight_ = 22;
   bool flat_ = false;
 };
@@ -259,14 +272,16 @@ class TToolBar : public TWinControl {
 // A button of a tool bar. It never takes the keyboard focus; its click is handled by the bar.
 class TToolButton : public TControl {
  public:
-  enum class TStyle : std::uint8_t { Button, Check };
+  enum class TStyle : std::uint8_t { kButton, kCheck };
 
-  explicit TToolButton(TComponent* owner);  // backend
+  explicit TToolButton(TComponent* owner);
 
   std::string Caption() const { return caption_; }
-  void SetCaption(std::string caption);  // backend
-  bool Down() const;                     // backend
-  void SetDown(bool down);               // backend
+  void SetCaption(std::string caption);
+  bool Down() const;
+  // Puts the button down or up; a button put down puts the others of its group up. The one down
+  // button of a group that allows no button up stays down.
+  void SetDown(bool down);
   TStyle Style() const { return style_; }
   bool Grouped() const { return grouped_; }
   bool AllowAllUp() const { return allowAllUp_; }
@@ -274,15 +289,20 @@ class TToolButton : public TControl {
 
   // Runs after a click has changed the down state of the button and of its group.
   TNotifyEvent OnClick;
-  // Does what a click with the mouse does: the down state of the button and its group changes,
-  // then OnClick runs.
+  // The backend's report of a click: runs OnClick.
   void Click();
+  // Does what a click with the mouse does, for a click from the keyboard or a screen reader: the
+  // down state of the button and its group changes, then OnClick runs.
+  void Press();
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
 
  private:
+  friend class TToolBar;  // arranging the bar hands the down state to the bar's window
+  bool arranged_ = false;
+  bool down_ = false;
   std::string caption_;
-  TStyle style_ = TStyle::Button;
+  TStyle style_ = TStyle::kButton;
   bool grouped_ = false, allowAllUp_ = false, wrap_ = false;
 };
 

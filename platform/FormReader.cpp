@@ -27,8 +27,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(std::string_view what) const {
-    throw EReadError("Error reading " + std::string(source_) + ", line " + std::to_string(line_) +
-                     ": " + std::string(what));
+    throw EReadError(std::string(source_), line_, std::string(what));
   }
 
   // Moves to the next line that holds an item; false at the end of the text.
@@ -116,10 +115,10 @@ class Parser {
     TPropertyValue value;
     const char c = current_[pos_];
     if (c == '\'') {
-      value.kind = TPropertyValue::Kind::String;
+      value.kind = TPropertyValue::Kind::kString;
       value.text = String();
     } else if (c == '[') {
-      value.kind = TPropertyValue::Kind::Set;
+      value.kind = TPropertyValue::Kind::kSet;
       ++pos_;
       SkipSpaces();
       if (!AtEnd() && current_[pos_] == ']') {
@@ -137,14 +136,14 @@ class Parser {
         return value;
       }
     } else if (c == '-' || (c >= '0' && c <= '9')) {
-      value.kind = TPropertyValue::Kind::Integer;
+      value.kind = TPropertyValue::Kind::kInteger;
       const char* first = current_.data() + pos_;
       const char* last = current_.data() + current_.size();
       const auto [end, error] = std::from_chars(first, last, value.integer);
       if (error != std::errc() || (end < last && IsIdentifierChar(*end))) Fail("not an integer");
       pos_ += static_cast<std::size_t>(end - first);
     } else {
-      value.kind = TPropertyValue::Kind::Identifier;
+      value.kind = TPropertyValue::Kind::kIdentifier;
       value.text = Identifier(false);
     }
     return value;

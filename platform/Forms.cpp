@@ -1,299 +1,18 @@
-// The parts of the components, the form and the application object that are the same on every
-// system: ownership, the reading of form descriptions and property values, and the routing of
-// errors to the error box.
+// The form and the application object, the same on every system: the reading of a form
+// description into a form (FormBinder), the form's settings and showing, the run/terminate state
+// of the application, the routing of errors to the error box, resources and the program's start.
+// What touches the window system goes through platform/Backend.h.
 #include "platform/Forms.h"
 
 #include <algorithm>
 #include <exception>
-#include <map>
 
-#include "core/FloatEnvironment.h"
+#include "platform/Backend.h"
 #include "platform/FormReader.h"
 
 namespace tolvarix {
 
 TApplication* Application = nullptr;
-void (*InitProc)() = nullptr;
-
-// ---- Property values
-
-namespace {
-
-[[noreturn]] void ThrowBadValue(const TProperty& property, std::string_view expected) {
-  throw EReadError("Error reading line " + std::to_string(property.line) + ": " + property.name +
-                   " takes " + std::string(expected));
-}
-
-}  // namespace
-
-[[noreturn]] void ThrowUnknownProperty(const TProperty& property) {
-  throw EReadError("Error reading line " + std::to_string(property.line) + ": property " +
-                   property.name + " does not exist");
-}
-
-int ReadInteger(const TProperty& property) {
-  const auto& value = property.value;
-  if (value.kind != TPropertyValue::Kind::Integer || value.integer < -1000000 ||
-      value.integer > 1000000) {
-    ThrowBadValue(property, "an integer");
-  }
-  return static_cast<int>(value.integer);
-}
-
-bool ReadBoolean(const TProperty& property) {
-  return ReadIdentifier(property, {"False", "True"}) == "True";
-}
-
-std::string ReadString(const TProperty& property) {
-  if (property.value.kind != TPropertyValue::Kind::String) ThrowBadValue(property, "a string");
-  return FromFormText(property.value.text);
-}
-
-std::string ReadIdentifier(const TProperty& property,
-                           std::initializer_list<std::string_view> allowed) {
-  const auto& value = property.value;
-  if (value.kind != TPropertyValue::Kind::Identifier ||
-      std::find(allowed.begin(), allowed.end(), value.text) == allowed.end()) {
-    std::string list;
-    for (const auto item : allowed)
-      list += (list.empty() ? "" : ", ") + std::string(item);
-    ThrowBadValue(property, "one of " + list);
-  }
-  return value.text;
-}
-
-std::vector<std::string> ReadSet(const TProperty& property,
-                                 std::initializer_list<std::string_view> allowed) {
-  const auto& value = property.value;
-  bool valid = value.kind == TPropertyValue::Kind::Set;
-  for (const auto& item : value.items) {
-    valid = valid && std::find(allowed.begin(), allowed.end(), item) != allowed.end();
-  }
-  if (!valid) ThrowBadValue(property, "a set");
-  return value.items;
-}
-
-// ---- Components
-
-TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_) owner_->components_.push_back(this);
-}
-
-TComponent::~TComponent() {
-  DestroyComponents();
-  if (owner_) std::erase(owner_->components_, this);
-}
-
-void TComponent::DestroyComponents() {
-  while (!components_.empty())
-    delete components_.back();  // each erases itself
-}
-
-TComponent* TComponent::FindComponent(std::string_view name) const {
-  for (auto* component : components_) {
-    if (component->Name() == name) return component;
-  }
-  return nullptr;
-}
-
-void TComponent::SetProperty(const TProperty& property, const TReader&) {
-  ThrowUnknownProperty(property);
-}
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
-  ApplyBounds();
-}
-
-void TControl::SetFont(const TFont& font) {
-  font_ = font;
-  parentFont_ = false;
-  ApplyFont();
-}
-
-void TControl::SetProperty(const TProperty& property, const TReader& reader) {
-  const std::string& name = property.name;
-  if (name == "Left") {
-    SetBounds(ReadInteger(property), top_, width_, height_);
-  } else if (name == "Top") {
-    SetBounds(left_, ReadInteger(property), width_, height_);
-  } else if (name == "Width") {
-    SetBounds(left_, top_, ReadInteger(property), height_);
-  } else if (name == "Height") {
-    SetBounds(left_, top_, width_, ReadInteger(property));
-  } else if (name == "ParentFont") {
-    parentFont_ = ReadBoolean(property);
-    if (parentFont_ && parent_) {
-      font_ = parent_->Font();
-      ApplyFont();
-    }
-  } else if (name == "Hint") {
-    hint_ = ReadString(property);
-  } else if (name == "ShowHint") {
-    showHint_ = ReadBoolean(property);
-    parentShowHint_ = false;
-  } else if (name == "ParentShowHint") {
-    parentShowHint_ = ReadBoolean(property);
-  } else if (name.starts_with("Font.")) {
-    TFont font = font_;
-    if (name == "Font.Name") {
-      font.Name = ReadString(property);
-    } else if (name == "Font.Height") {
-      font.Height = ReadInteger(property);
-    } else if (name == "Font.Style") {
-      const auto style = ReadSet(property, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
-      const auto has = [&](std::string_view s) {
-        return std::find(style.begin(), style.end(), s) != style.end();
-      };
-      font.Bold = has("fsBold");
-      font.Italic = has("fsItalic");
-      font.Underline = has("fsUnderline");
-      font.StrikeOut = has("fsStrikeOut");
-    } else if (name == "Font.Color") {
-      ReadIdentifier(property, {"clWindowText", "clBtnText"});  // the theme's text colour
-    } else if (name == "Font.Charset") {
-      ReadIdentifier(property, {"DEFAULT_CHARSET", "ANSI_CHARSET"});
-    } else {
-      ThrowUnknownProperty(property);
-    }
-    SetFont(font);
-  } else {
-    TComponent::SetProperty(property, reader);
-  }
-}
-
-bool TControl::ShowHint() const {
-  return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_;
-}
-
-std::string TControl::AccessibleName() const {
-  // "Name (Ctrl+1)": the parenthesised key at the end is the shortcut, spoken apart from the name.
-  const std::size_t open = hint_.rfind(" (");
-  if (open != std::string::npos && hint_.ends_with(')')) {
-    const std::string_view key = std::string_view(hint_).substr(open + 2);
-    for (const std::string_view modifier : {"Ctrl+", "Shift+", "Alt+"}) {
-      if (key.starts_with(modifier)) return hint_.substr(0, open);
-    }
-  }
-  return hint_;
-}
-
-void TControl::Loaded() {
-  ApplyHint();
-}
-
-void TControl::SetName(std::string name) {
-  TComponent::SetName(std::move(name));
-  ApplyName();
-}
-
-void TWinControl::SetProperty(const TProperty& property, const TReader& reader) {
-  if (property.name == "TabOrder") {
-    tabOrder_ = ReadInteger(property);
-  } else {
-    TControl::SetProperty(property, reader);
-  }
-}
-
-void HandleCaughtError(TObject* sender) noexcept {
-  InitFloatEnvironment();
-  try {
-    try {
-      throw;
-    } catch (const Exception& error) {
-      if (Application) Application->HandleException(sender, error);
-    } catch (const std::exception& error) {
-      if (Application) Application->ShowUnknownError(error.what());
-    } catch (...) {
-      if (Application) Application->ShowUnknownError("Unknown error");
-    }
-  } catch (...) {
-    // The error report itself failed (no memory for the box): nothing is left to tell it with.
-  }
-}
-
-void TEdit::SetProperty(const TProperty& property, const TReader& reader) {
-  const std::string& name = property.name;
-  if (name == "Text") {
-    SetText(ReadString(property));
-  } else if (name == "AutoSelect") {
-    SetAutoSelect(ReadBoolean(property));
-  } else if (name == "MaxLength") {
-    SetMaxLength(ReadInteger(property));
-  } else if (name == "OnKeyPress") {
-    OnKeyPress = reader.FindKeyPressEvent(property);
-  } else {
-    TWinControl::SetProperty(property, reader);
-  }
-}
-
-void TToolBar::SetProperty(const TProperty& property, const TReader& reader) {
-  const std::string& name = property.name;
-  if (name == "ButtonWidth") {
-    buttonWidth_ = ReadInteger(property);
-  } else if (name == "ButtonHeight") {
-    buttonHeight_ = ReadInteger(property);
-  } else if (name == "Flat") {
-    flat_ = ReadBoolean(property);
-  } else if (name == "Align") {
-    ReadIdentifier(property, {"alNone"});
-  } else if (name == "EdgeBorders") {
-    if (!ReadSet(property, {}).empty()) ThrowUnknownProperty(property);
-  } else if (name == "ShowCaptions") {
-    if (!ReadBoolean(property)) ThrowUnknownProperty(property);  // buttons show their captions
-  } else {
-    TWinControl::SetProperty(property, reader);
-  }
-}
-
-std::vector<TToolButton*> TToolBar::Buttons() const {
-  std::vector<TToolButton*> buttons;
-  if (Owner()) {
-    for (auto* component : Owner()->Components()) {
-      auto* button = dynamic_cast<TToolButton*>(component);
-      if (button && button->Parent() == this) buttons.push_back(button);
-    }
-  }
-  std::stable_sort(buttons.begin(), buttons.end(), [](const TToolButton* a, const TToolButton* b) {
-    return a->Left() < b->Left();
-  });
-  return buttons;
-}
-
-void TToolBar::Loaded() {
-  TWinControl::Loaded();
-  ArrangeButtons();
-}
-
-void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {
-  const std::string& name = property.name;
-  if (name == "Caption") {
-    SetCaption(ReadString(property));
-  } else if (name == "Down") {
-    SetDown(ReadBoolean(property));
-  } else if (name == "Style") {
-    style_ = ReadIdentifier(property, {"tbsButton", "tbsCheck"}) == "tbsCheck" ? TStyle::Check
-                                                                               : TStyle::Button;
-  } else if (name == "Grouped") {
-    grouped_ = ReadBoolean(property);
-  } else if (name == "AllowAllUp") {
-    allowAllUp_ = ReadBoolean(property);
-  } else if (name == "Wrap") {
-    wrap_ = ReadBoolean(property);
-  } else if (name == "OnClick") {
-    OnClick = reader.FindNotifyEvent(property);
-  } else {
-    TControl::SetProperty(property, reader);
-  }
-}
-
-void TToolButton::Click() {
-  if (style_ == TStyle::Check) SetDown(!Down() || (grouped_ && !allowAllUp_));
-  if (OnClick) OnClick(this);
-}
 
 // ---- The form and its description
 
@@ -306,11 +25,22 @@ TComponent* MakeComponent(std::string_view className, TComponent* owner) {
   return nullptr;
 }
 
-class FormReader final : public TReader {
+class FormBinder final : public TReader {
  public:
-  FormReader(TForm& form, std::string source) : form_(form), source_(std::move(source)) {}
+  FormBinder(TForm& form, std::string source) : form_(form), source_(std::move(source)) {}
 
+  // Builds the form from `root`. The components name the line of an error only; the binder adds
+  // the source, wherever in the reading the error comes from.
   void Read(const TFormObject& root) {
+    try {
+      Bind(root);
+    } catch (const EReadError& error) {
+      if (!error.Source().empty()) throw;
+      throw EReadError(source_, error.Line(), error.Reason());
+    }
+  }
+
+  void Bind(const TFormObject& root) {
     if (root.className != form_.FormClass().ClassName) {
       Fail(root.line, "the object is a " + root.className + ", not a " +
                           std::string(form_.FormClass().ClassName));
@@ -351,7 +81,7 @@ class FormReader final : public TReader {
 
   void FixupReference(const TProperty& property,
                       std::function<void(TComponent*)> assign) const override {
-    if (property.value.kind != TPropertyValue::Kind::Identifier) {
+    if (property.value.kind != TPropertyValue::Kind::kIdentifier) {
       Fail(property.line, property.name + " takes the name of a component");
     }
     fixups_.emplace_back(property, std::move(assign));
@@ -359,11 +89,11 @@ class FormReader final : public TReader {
 
  private:
   [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw EReadError("Error reading " + source_ + ", line " + std::to_string(line) + ": " + what);
+    throw EReadError(source_, line, what);
   }
 
   const TPublishedMethod& FindMethod(const TProperty& property) const {
-    if (property.value.kind == TPropertyValue::Kind::Identifier) {
+    if (property.value.kind == TPropertyValue::Kind::kIdentifier) {
       for (const auto& method : form_.FormClass().Methods) {
         if (method.Name == property.value.text) return method;
       }
@@ -372,19 +102,8 @@ class FormReader final : public TReader {
   }
 
   void SetProperties(TComponent& component, const TFormObject& object) {
-    for (const auto& property : object.properties) {
-      try {
-        component.SetProperty(property, *this);
-      } catch (const EReadError& error) {
-        // The components name the line only; the reader adds the source.
-        std::string message(error.Message());
-        if (message.starts_with("Error reading line")) {
-          message.insert(std::string_view("Error reading ").size(), source_ + ", ");
-          throw EReadError(message);
-        }
-        throw;
-      }
-    }
+    for (const auto& property : object.properties)
+      component.SetProperty(property, *this);
   }
 
   void ReadChild(TControl& parent, const TFormObject& object) {
@@ -422,7 +141,7 @@ void TForm::ReadForm() {
 
 void TForm::ReadForm(std::string_view text) {
   const std::string source = ResourceName(formClass_.ClassName);
-  FormReader(*this, source).Read(ParseFormText(text, source));
+  FormBinder(*this, source).Read(ParseFormText(text, source));
 }
 
 void TForm::SetProperty(const TProperty& property, const TReader& reader) {
@@ -435,17 +154,17 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     clientHeight_ = ReadInteger(property);
   } else if (name == "BorderStyle") {
     const auto style = ReadIdentifier(property, {"bsSizeable", "bsSingle", "bsToolWindow"});
-    borderStyle_ = style == "bsToolWindow" ? TBorderStyle::ToolWindow
-                   : style == "bsSingle"   ? TBorderStyle::Single
-                                           : TBorderStyle::Sizeable;
+    borderStyle_ = style == "bsToolWindow" ? TBorderStyle::kToolWindow
+                   : style == "bsSingle"   ? TBorderStyle::kSingle
+                                           : TBorderStyle::kSizeable;
   } else if (name == "FormStyle") {
     formStyle_ = ReadIdentifier(property, {"fsNormal", "fsStayOnTop"}) == "fsStayOnTop"
-                     ? TFormStyle::StayOnTop
-                     : TFormStyle::Normal;
+                     ? TFormStyle::kStayOnTop
+                     : TFormStyle::kNormal;
   } else if (name == "Position") {
     position_ = ReadIdentifier(property, {"poDesigned", "poScreenCenter"}) == "poScreenCenter"
-                    ? TPosition::ScreenCenter
-                    : TPosition::Designed;
+                    ? TPosition::kScreenCenter
+                    : TPosition::kDesigned;
   } else if (name == "Scaled" || name == "HorzScrollBar.Visible" ||
              name == "VertScrollBar.Visible") {
     // Sizes are pixels, never scaled, and a form never scrolls: only false is understood.
@@ -454,8 +173,7 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
     reader.FixupReference(property, [this, property](TComponent* component) {
       activeControl_ = dynamic_cast<TWinControl*>(component);
       if (!activeControl_) {
-        throw EReadError("Error reading line " + std::to_string(property.line) + ": " +
-                         component->Name() + " cannot take the focus");
+        throw EReadError({}, property.line, property.value.text + " cannot take the focus");
       }
     });
   } else if (name == "Icon") {
@@ -466,9 +184,29 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
   }
 }
 
+TForm::TForm(TComponent* owner, const TFormClass& formClass)
+    : TWinControl(owner), formClass_(formClass) {
+  native_ = CreateFormNative(*this, formClass.ClassName);
+}
+
+TForm::~TForm() {
+  if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
+}
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  SetFormCaption(*native_, caption_);
+}
+
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  ApplyFormSettings(*native_, {borderStyle_, formStyle_, clientWidth_, clientHeight_, icon_,
+                               activeControl_ ? activeControl_->Native() : nullptr});
+}
+
 void TForm::AddShortCut(TShortCut key, std::function<void()> action) {
   shortCuts_.emplace_back(key, std::move(action));
-  ApplyShortCut(key);
+  AddFormShortCut(*this, key);
 }
 
 bool TForm::IsShortCut(TShortCut key) {
@@ -481,18 +219,75 @@ bool TForm::IsShortCut(TShortCut key) {
   return false;
 }
 
-TForm::~TForm() {
-  if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
+void TForm::Show() {
+  const bool first = !shown_;
+  if (first) {
+    shown_ = true;
+    PrepareFirstShow(*native_, Application && (GetWindowLongA(Application->Handle, GWL_EXSTYLE) &
+                                               WS_EX_TOOLWINDOW));
+    if (position_ == TPosition::kScreenCenter) {
+      const TSize screen = ScreenSize(*native_);
+      const TSize frame = FrameSize(*native_);
+      MoveFrame(*native_, std::max(0, (screen.width - frame.width) / 2),
+                std::max(0, (screen.height - frame.height) / 2));
+    }
+  }
+  ShowFormWindow(*native_, first, showMaximized_);
+  showMaximized_ = false;
+}
+
+void TForm::Close() {
+  const bool mainForm = Application && Application->MainForm() == this;
+  HideFormWindow(*native_, mainForm);
+  if (mainForm) Application->Terminate();
+}
+
+bool TForm::Visible() const {
+  return FormWindowVisible(*native_);
 }
 
 // ---- The application object
 
-void TApplication::Initialize() {
-  if (InitProc) InitProc();
+TApplication::TApplication() : TComponent(nullptr), Handle(CreateApplicationWindow()) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  DestroyApplicationWindow(Handle);
+  if (Application == this) Application = nullptr;
+}
+
+TApplication::TTitle& TApplication::TTitle::operator=(std::string_view title) {
+  SetWindowCaption(application_.Handle, title);
+  return *this;
+}
+
+TApplication::TTitle::operator std::string() const {
+  return WindowCaption(application_.Handle);
+}
+
+void TApplication::Run() {
+  if (terminated_) return;
+  if (mainForm_ && ShowMainForm) {
+    const int show = StartupShowCommand();
+    if (show == SW_SHOWMINNOACTIVE) {
+      MinimizeApplication(Handle);
+    } else {
+      mainForm_->showMaximized_ = show == SW_SHOWMAXIMIZED;
+      mainForm_->Show();
+    }
+  }
+  if (!terminated_) RunMessageLoop();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuit();
 }
 
 void TApplication::HandleException(TObject* sender, const Exception& error) {
-  CancelMode();
+  CancelMouseCapture();
   if (dynamic_cast<const EAbort*>(&error)) return;
   if (OnException) {
     OnException(sender, error);
@@ -510,6 +305,45 @@ void TApplication::ShowException(const Exception& error) {
 
 void TApplication::ShowUnknownError(std::string_view what) {
   ShowException(Exception(std::string(what)));
+}
+
+// ---- The windows an error box disables
+
+TDisabledWindows::TDisabledWindows() {
+  DisableWindows(windows_, active_);
+}
+
+TDisabledWindows::~TDisabledWindows() {
+  EnableWindows(windows_, active_);
+}
+
+// ---- Resources
+
+std::string LoadResourceText(std::string_view name) {
+  std::optional<std::string> text = FindResourceText(name);
+  if (!text) throw EResNotFound("Resource " + std::string(name) + " not found");
+  return std::move(*text);
+}
+
+void FindIconResource(std::string_view name) {
+  if (!HasIconResource(name)) throw EResNotFound("Resource " + std::string(name) + " not found");
+}
+
+// ---- The start
+
+int RunProgram(std::string_view title, int argc, char** argv,
+               int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
+  return RunBackend(argc, argv, [&](const TEntryArguments& arguments) {
+    int result = 0;
+    try {
+      TApplication application;
+      result = entry(arguments.instance, nullptr, arguments.commandLine, arguments.showCommand);
+    } catch (const std::exception& error) {
+      // The application window could not be made, or an error outside the Exception family.
+      MessageBoxA(nullptr, error.what(), std::string(title).c_str(), MB_OK | MB_ICONSTOP);
+    }
+    return result;
+  });
 }
 
 }  // namespace tolvarix

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
-#include "platform/Windows.h"
+#include "platform/Win32Api.h"
 
 namespace tolvarix {
 
@@ -60,23 +60,23 @@ constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
 }
 
 // A key with its modifiers: the virtual-key code of the key in the low byte ('0' to '9' and 'A'
-// to 'Z' for themselves, vkNumPad0 + n for the digit n of the number pad) and the modifier keys
+// to 'Z' for themselves, kNumPad0 + n for the digit n of the number pad) and the modifier keys
 // above it.
 using TShortCut = std::uint16_t;
-inline constexpr TShortCut scShift = 0x2000;
-inline constexpr TShortCut scCtrl = 0x4000;
-inline constexpr TShortCut scAlt = 0x8000;
-inline constexpr TShortCut vkNumPad0 = 0x60;
+inline constexpr TShortCut kShortCutShift = 0x2000;
+inline constexpr TShortCut kShortCutCtrl = 0x4000;
+inline constexpr TShortCut kShortCutAlt = 0x8000;
+inline constexpr TShortCut kNumPad0 = 0x60;
 
 // A top-level window. Its class, its settings, its controls and the binding of their events
 // come from the form description of its class.
 class TForm : public TWinControl {
  public:
-  enum class TBorderStyle : std::uint8_t { Sizeable, Single, ToolWindow };
-  enum class TFormStyle : std::uint8_t { Normal, StayOnTop };
-  enum class TPosition : std::uint8_t { Designed, ScreenCenter };
+  enum class TBorderStyle : std::uint8_t { kSizeable, kSingle, kToolWindow };
+  enum class TFormStyle : std::uint8_t { kNormal, kStayOnTop };
+  enum class TPosition : std::uint8_t { kDesigned, kScreenCenter };
 
-  TForm(TComponent* owner, const TFormClass& formClass);  // backend
+  TForm(TComponent* owner, const TFormClass& formClass);
   ~TForm() override;
 
   const TFormClass& FormClass() const { return formClass_; }
@@ -87,7 +87,7 @@ class TForm : public TWinControl {
   void ReadForm(std::string_view text);
 
   std::string Caption() const { return caption_; }
-  void SetCaption(std::string caption);  // backend
+  void SetCaption(std::string caption);
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
   TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -95,12 +95,19 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
   TWinControl* ActiveControl() const { return activeControl_; }
 
-  void Show();           // backend: makes the window visible, placed and styled as its settings say
-  void Close();          // backend: hides the window; closing the main form ends the application
-  bool Visible() const;  // backend
+  // Makes the window visible and active; the first time, placed as Position says: centred, the
+  // whole window with its frame, never above or left of the screen's corner.
+  void Show();
+  // Hides the window; closing the main form ends the application. The backend calls it when the
+  // user closes the window.
+  void Close();
+  bool Visible() const;
+  // Whether the form was ever shown.
+  bool Shown() const { return shown_; }
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
-  void Loaded() override;  // backend: applies the settings read
+  // Applies the settings read to the window.
+  void Loaded() override;
 
   // A key of the whole window: pressed while the window is active, whichever control has the
   // focus, it runs `action` and reaches no control. The backend hands it over to IsShortCut.
@@ -110,13 +117,15 @@ class TForm : public TWinControl {
   bool IsShortCut(TShortCut key);
 
  private:
-  void ApplyShortCut(TShortCut key);  // backend: the window system delivers `key` to IsShortCut
+  friend class TApplication;  // Run asks for the main form maximized when the program starts so
+  bool shown_ = false;
+  bool showMaximized_ = false;
   const TFormClass& formClass_;
   std::string caption_;
   int clientWidth_ = 0, clientHeight_ = 0;
-  TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
-  TFormStyle formStyle_ = TFormStyle::Normal;
-  TPosition position_ = TPosition::Designed;
+  TBorderStyle borderStyle_ = TBorderStyle::kSizeable;
+  TFormStyle formStyle_ = TFormStyle::kNormal;
+  TPosition position_ = TPosition::kDesigned;
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
   std::vector<std::pair<TShortCut, std::function<void()>>> shortCuts_;
@@ -125,7 +134,8 @@ class TForm : public TWinControl {
 // The application object, one per process, made by the platform before WinMain runs.
 class TApplication : public TComponent {
  public:
-  TApplication();  // backend: makes the hidden application window
+  // Makes the hidden application window.
+  TApplication();
   ~TApplication() override;
 
   // The hidden application window. It owns the program's other windows; its extended style
@@ -146,8 +156,8 @@ class TApplication : public TComponent {
   // An error handler that replaces the error box when assigned.
   std::function<void(TObject* sender, const Exception& error)> OnException;
 
-  // Runs the installed initialisation procedure InitProc, if any.
-  void Initialize();
+  // Runs the installed initialisation procedure; the platform installs none, so it does nothing.
+  void Initialize() {}
   // Makes a form of class Form, stores it in `reference` before its window is built, and builds
   // the window; the first form made becomes the main form. When the building fails, `reference`
   // is null again, the form is destroyed and the error goes on.
@@ -167,10 +177,12 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return mainForm_; }
   bool ShowMainForm = true;
 
-  // Shows the main form and handles messages until Terminate.
-  void Run();            // backend
-  void HandleMessage();  // backend: handles the waiting messages, or waits for one
-  void Terminate();      // backend: ends Run once the running handler returns
+  // Shows the main form, in the show state the program was started with, and handles messages
+  // until Terminate. Does nothing once terminated.
+  void Run();
+  // Marks the application terminated at once and ends Run's message loop once the running
+  // handler returns.
+  void Terminate();
   bool Terminated() const { return terminated_; }
 
   // The end of every error caught by a window's MainWndProc: an EAbort is dropped, otherwise
@@ -187,14 +199,13 @@ class TApplication : public TComponent {
   friend class TForm;  // a destroyed form stops being the main form
 
  private:
-  void CancelMode();  // backend: a window that holds the mouse lets it go
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
 };
 
 // While it lives, the program's visible and enabled top-level windows take no input: it is made
 // before an error box is shown and ends when the box is closed, when those windows are enabled
-// again and the window that was active is active again. Backend.
+// again and the window that was active is active again.
 class TDisabledWindows {
  public:
   TDisabledWindows();
@@ -209,17 +220,17 @@ class TDisabledWindows {
 
 // The application object while it exists, null otherwise.
 extern TApplication* Application;
-// The procedure Initialize runs; none is installed in Tolvarix.
-extern void (*InitProc)();
 
 // The text of a resource of the program, such as the form description TWINFORM; raises
-// EResNotFound. Backend.
+// EResNotFound.
 std::string LoadResourceText(std::string_view name);
-// Raises EResNotFound when the program holds no icon of this name. Backend.
+// Raises EResNotFound when the program holds no icon of this name.
 void FindIconResource(std::string_view name);
 
-// The platform's start: sets the floating-point environment, makes the application object, runs
-// `entry` (WinMain) and frees everything after it. The result is the entry's. Backend.
-int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int));
+// The platform's start: makes the application object, runs `entry` (WinMain) and frees
+// everything after it. The result is the entry's. An error that escapes is shown in a box
+// captioned `title`. The caller has set the floating-point environment.
+int RunProgram(std::string_view title, int argc, char** argv,
+               int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int));
 
 }  // namespace tolvarix

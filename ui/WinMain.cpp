@@ -1,6 +1,7 @@
 #include "ui/WinMain.h"
 
 #include "core/Commands.h"
+#include "core/FloatEnvironment.h"
 
 namespace tolvarix {
 
@@ -43,10 +44,10 @@ constexpr struct {
 }  // namespace
 
 TWinForm::TWinForm(TComponent* owner) : TForm(owner, kWinFormClass) {
-  for (const auto& [digit, button] : kUnitKeys) {
-    const auto click = [this, button] { (this->*button)->Click(); };
-    AddShortCut(scCtrl | static_cast<TShortCut>(digit), click);
-    AddShortCut(scCtrl | static_cast<TShortCut>(vkNumPad0 + (digit - '0')), click);
+  for (const auto& key : kUnitKeys) {
+    const auto click = [this, button = key.button] { (this->*button)->Press(); };
+    AddShortCut(kShortCutCtrl | static_cast<TShortCut>(key.digit), click);
+    AddShortCut(kShortCutCtrl | static_cast<TShortCut>(kNumPad0 + (key.digit - '0')), click);
   }
 }
 
@@ -92,6 +93,11 @@ TToolButton* TWinForm::ButtonOf(LengthUnit unit) const {
       break;
   }
   return toINCH;
+}
+
+int StartProgram(int argc, char** argv) {
+  InitFloatEnvironment();
+  return RunProgram(kTitle, argc, argv, WinMain);
 }
 
 }  // namespace tolvarix

@@ -39,4 +39,16 @@ extern TWinForm* WinForm;
 // The application title, the caption of every error box.
 inline constexpr const char kTitle[] = "Tolvarix";
 
+// The program's start on every system: sets the floating-point environment and runs WinMain
+// through the platform's start. The result is the exit code.
+int StartProgram(int argc, char** argv);
+
 }  // namespace tolvarix
+
+#ifndef _WIN32
+// The program's entry, called once by the platform's start after the floating-point environment
+// is set and the application object exists; its result is the exit code. (On Windows the
+// system's header declares it.)
+int WINAPI WinMain(tolvarix::HINSTANCE instance, tolvarix::HINSTANCE previous,
+                   tolvarix::LPSTR commandLine, int showCommand);
+#endif

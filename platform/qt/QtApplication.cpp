@@ -14,49 +14,50 @@
 #include <cstdlib>
 #include <exception>
 
-#include "core/FloatEnvironment.h"
-#include "platform/Forms.h"
+#include "platform/Backend.h"
 #include "platform/qt/QtNative.h"
 
 namespace tolvarix {
 
-TApplication::TApplication() : TComponent(nullptr), Handle(new WindowRecord{}) {
-  Application = this;
+// ---- The application
+
+HWND CreateApplicationWindow() {
+  return new WindowRecord{};
 }
 
-TApplication::~TApplication() {
-  DestroyComponents();
-  delete Handle;
-  if (Application == this) Application = nullptr;
+void DestroyApplicationWindow(HWND window) {
+  delete window;
 }
 
-TApplication::TTitle& TApplication::TTitle::operator=(std::string_view title) {
-  application_.Handle->caption = std::string(title);
-  return *this;
+void SetWindowCaption(HWND window, std::string_view caption) {
+  window->caption = std::string(caption);
 }
 
-TApplication::TTitle::operator std::string() const {
-  return application_.Handle->caption;
+std::string WindowCaption(HWND window) {
+  return window->caption;
 }
 
-void TApplication::Run() {
-  if (terminated_) return;
-  if (mainForm_ && ShowMainForm) mainForm_->Show();
-  if (!terminated_) QApplication::exec();
+int StartupShowCommand() {
+  return SW_SHOWDEFAULT;
 }
 
-void TApplication::HandleMessage() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+void MinimizeApplication(HWND) {}
+
+void RunMessageLoop() {
+  QApplication::exec();
 }
 
-void TApplication::Terminate() {
-  terminated_ = true;
+void PostQuit() {
   QCoreApplication::exit(0);
 }
 
-void TApplication::CancelMode() {
+void CancelMouseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }
+
+// The box is modal for the whole application and gives the active window back itself.
+void DisableWindows(std::vector<HWND>&, HWND&) {}
+void EnableWindows(const std::vector<HWND>&, HWND) {}
 
 // ---- Win32-shaped calls
 
@@ -98,10 +99,6 @@ class ErrorBox final : public QMessageBox {
 
 }  // namespace
 
-// The box is modal for the whole application and gives the active window back itself.
-TDisabledWindows::TDisabledWindows() = default;
-TDisabledWindows::~TDisabledWindows() = default;
-
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (!qApp) return 0;
   // The active window takes no input while the box is up, and is active again after it.
@@ -127,22 +124,19 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return IDOK;
 }
 
-std::string LoadResourceText(std::string_view name) {
+std::optional<std::string> FindResourceText(std::string_view name) {
   QFile file(QStringLiteral(":/") +
              QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw EResNotFound("Resource " + std::string(name) + " not found");
-  }
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray data = file.readAll();
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
-void FindIconResource(std::string_view name) {
-  LoadResourceText(name);
+bool HasIconResource(std::string_view name) {
+  return FindResourceText(name).has_value();
 }
 
-int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
-  InitFloatEnvironment();
+int RunBackend(int argc, char** argv, const std::function<int(const TEntryArguments&)>& program) {
   // On a Wayland session the window goes through XWayland, where it can stay on top and keep
   // off the task bar; a platform the user chose is kept.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -154,16 +148,8 @@ int RunProgram(int argc, char** argv, int(WINAPI* entry)(HINSTANCE, HINSTANCE, L
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop entry the window belongs to, for its icon and name in the desktop's lists.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvarix.Tolvarix"));
-  int result = 0;
-  try {
-    TApplication application;
-    char commandLine[] = "";
-    result = entry(nullptr, nullptr, commandLine, SW_SHOWDEFAULT);
-  } catch (const std::exception& error) {
-    // An error outside the Exception family, which the program never raises.
-    MessageBoxA(nullptr, error.what(), "Tolvarix", MB_OK | MB_ICONSTOP);
-  }
-  return result;
+  char commandLine[] = "";
+  return program({nullptr, commandLine, SW_SHOWDEFAULT});
 }
 
 }  // namespace tolvarix

@@ -1,8 +1,11 @@
-// The controls on Qt 6 Widgets: a TForm is a top-level QWidget, a TEdit a QLineEdit, a TToolBar a
-// plain QWidget that lays out QToolButtons. Each widget handles every event inside the
-// MainWndProc of its control (a tool button inside that of its bar), and every signal handler is
-// wrapped the same way, so no error ever travels through Qt.
+// The controls of platform/Backend.h on Qt 6 Widgets: a TForm is a top-level QWidget, a TEdit a
+// QLineEdit, a TToolBar a plain QWidget that holds QToolButtons where the shared layout puts them,
+// each group of buttons one QButtonGroup. Each widget handles every event inside the MainWndProc
+// of its control (a tool button inside that of its bar), and every signal handler is wrapped the
+// same way, so no error ever travels through Qt.
 //
+// Implements: the control operations of Backend.h (windows, text, focus reports, buttons, the
+// form's window flags, placing and showing).
 // Left out: scroll bars, docking, images on buttons, and every setting the program does not use.
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -20,7 +23,7 @@
 #include <QWindow>
 #include <climits>
 
-#include "platform/Forms.h"
+#include "platform/Backend.h"
 #include "platform/qt/QtNative.h"
 
 namespace tolvarix {
@@ -33,7 +36,6 @@ QString FromUtf8(std::string_view text) {
 class EditWidget final : public QLineEdit {
  public:
   explicit EditWidget(TEdit& edit) : edit_(edit) {}
-  bool autoSelect = true;
 
  protected:
   bool event(QEvent* event) override {
@@ -51,11 +53,8 @@ class EditWidget final : public QLineEdit {
       case QEvent::FocusIn:
         return FocusIn(static_cast<QFocusEvent*>(event));
       case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // The field is left only when the focus goes to another control of its window.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-          entered_ = false;
-        }
+        if (!WithActivation(static_cast<QFocusEvent*>(event)->reason())) edit_.DoExit();
         return QLineEdit::event(event);
       }
       default:
@@ -77,21 +76,18 @@ class EditWidget final : public QLineEdit {
     return true;
   }
 
-  // AutoSelect: entering the field selects its text, unless a click entered it. The focus coming
-  // back with the window's activation (after an error box, say) does not enter it again, so a
-  // text the user was editing keeps its caret.
   bool FocusIn(QFocusEvent* event) {
     const bool result = QLineEdit::event(event);
     const auto reason = event->reason();
-    const bool reactivated =
-        entered_ && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
-    if (autoSelect && reason != Qt::MouseFocusReason && !reactivated) selectAll();
-    entered_ = true;
+    edit_.DoEnter(reason == Qt::MouseFocusReason, WithActivation(reason));
     return result;
   }
 
+  static bool WithActivation(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  }
+
   TEdit& edit_;
-  bool entered_ = false;
 };
 
 class BarWidget final : public QWidget {
@@ -116,11 +112,7 @@ class ButtonWidget final : public QToolButton {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The click runs after QAbstractButton has changed the down state of the button and its group.
-    connect(this, &QAbstractButton::clicked, [this] {
-      WithBar([this] {
-        if (button_.OnClick) button_.OnClick(&button_);
-      });
-    });
+    connect(this, &QAbstractButton::clicked, [this] { WithBar([this] { button_.Click(); }); });
   }
 
  protected:
@@ -138,11 +130,7 @@ class ButtonWidget final : public QToolButton {
     if (TWinControl* bar = button_.Parent()) {
       bar->MainWndProc(handle);
     } else {
-      try {
-        handle();
-      } catch (...) {
-        // A button outside a bar handles nothing that raises.
-      }
+      MainWndProc(&button_, handle);
     }
   }
 
@@ -197,12 +185,13 @@ class FormWidget final : public QWidget {
     bool result = false;
     form_.MainWndProc([&] {
       if (event->type() == QEvent::Close) {
-        // Closing the main form ends the application; Qt would not end it for a tool window.
-        event->accept();
-        if (Application && Application->MainForm() == &form_) Application->Terminate();
-        result = QWidget::event(event);
+        // The form closes itself: it hides the window and, as the main form, ends the
+        // application, which Qt would not end for a tool window.
+        event->ignore();
+        form_.Close();
+        result = true;
       } else if (event->type() == QEvent::WindowStateChange &&
-                 form_.BorderStyle() == TForm::TBorderStyle::ToolWindow &&
+                 form_.BorderStyle() == TForm::TBorderStyle::kToolWindow &&
                  (windowState() & Qt::WindowMinimized)) {
         // A tool window cannot be minimized: with no task-bar entry it could not come back.
         result = QWidget::event(event);
@@ -224,191 +213,172 @@ std::string FromFormText(std::string_view text) {
   return std::string(text);
 }
 
-// ---- TControl
+// ---- Every control
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
-
-TControl::~TControl() {
-  if (native_) native_->detached = true;
-  DestroyComponents();
-  delete WidgetOf(this);
+void DetachNative(TNativeControl& native) {
+  native.detached = true;
 }
 
-void TControl::SetParent(TWinControl* parent) {
-  parent_ = parent;
-  if (QWidget* widget = WidgetOf(this)) {
-    widget->setParent(WidgetOf(parent));
+void FreeNative(TNativeControl* native) {
+  if (native) delete native->widget.data();
+  delete native;
+}
+
+void SetNativeParent(TNativeControl& native, TNativeControl* parent) {
+  if (QWidget* widget = native.widget) {
+    widget->setParent(parent ? parent->widget.data() : nullptr);
     widget->show();  // a child is visible with its window
   }
-  if (parentFont_ && parent) {
-    font_ = parent->Font();
-    ApplyFont();
-  }
 }
 
-// The widget bears the control's name, so that tests and tools can find it.
-void TControl::ApplyName() {
-  if (QWidget* widget = WidgetOf(this)) widget->setObjectName(QString::fromStdString(Name()));
+void SetNativeName(TNativeControl& native, std::string_view name) {
+  if (QWidget* widget = native.widget) widget->setObjectName(FromUtf8(name));
 }
 
-void TControl::ApplyBounds() {
-  QWidget* widget = WidgetOf(this);
-  if (widget && !widget->isWindow()) widget->setGeometry(left_, top_, width_, height_);
+void SetNativeBounds(TNativeControl& native, int left, int top, int width, int height) {
+  QWidget* widget = native.widget;
+  if (widget && !widget->isWindow()) widget->setGeometry(left, top, width, height);
 }
 
-void TControl::ApplyFont() {
-  QWidget* widget = WidgetOf(this);
+void SetNativeFont(TNativeControl& native, const TFont& font) {
+  QWidget* widget = native.widget;
   if (!widget) return;
-  QFont font(QString::fromStdString(font_.Name));
+  QFont qfont(QString::fromStdString(font.Name));
   // Where the face is not installed, the desktop's sans-serif at the same pixel height serves.
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(std::max(1, font_.Height < 0 ? -font_.Height : font_.Height));
-  font.setBold(font_.Bold);
-  font.setItalic(font_.Italic);
-  font.setUnderline(font_.Underline);
-  font.setStrikeOut(font_.StrikeOut);
-  widget->setFont(font);
+  qfont.setStyleHint(QFont::SansSerif);
+  qfont.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
+  qfont.setBold(font.Bold);
+  qfont.setItalic(font.Italic);
+  qfont.setUnderline(font.Underline);
+  qfont.setStrikeOut(font.StrikeOut);
+  widget->setFont(qfont);
 }
 
-// The hint is the tooltip, which opens without taking the focus; the accessible name reaches
-// screen readers through AT-SPI.
-void TControl::ApplyHint() {
-  QWidget* widget = WidgetOf(this);
-  if (!widget) return;
-  widget->setToolTip(ShowHint() ? FromUtf8(hint_) : QString());
-  widget->setAccessibleName(FromUtf8(AccessibleName()));
+// ---- The edit field
+
+TNativeControl* CreateEditNative(TEdit& edit) {
+  auto* native = new TNativeControl;
+  native->widget = new EditWidget(edit);
+  return native;
 }
 
-// ---- TEdit
-
-TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
-  native_ = std::make_unique<TNativeControl>();
-  auto* widget = new EditWidget(*this);
-  widget->setMaxLength(INT_MAX);
-  native_->widget = widget;
-}
-
-std::string TEdit::Text() const {
-  auto* widget = static_cast<QLineEdit*>(WidgetOf(this));
+std::string EditText(const TNativeControl& edit) {
+  auto* widget = static_cast<QLineEdit*>(edit.widget.data());
   return widget ? widget->text().toStdString() : std::string();
 }
 
-void TEdit::SetText(std::string_view text) {
-  if (auto* widget = static_cast<QLineEdit*>(WidgetOf(this))) widget->setText(FromUtf8(text));
+void SetEditText(TNativeControl& edit, std::string_view text) {
+  if (auto* widget = static_cast<QLineEdit*>(edit.widget.data())) widget->setText(FromUtf8(text));
 }
 
-void TEdit::SelectAll() {
-  if (auto* widget = static_cast<QLineEdit*>(WidgetOf(this))) widget->selectAll();
+void SelectEditText(TNativeControl& edit) {
+  if (auto* widget = static_cast<QLineEdit*>(edit.widget.data())) widget->selectAll();
 }
 
-void TEdit::SetAutoSelect(bool autoSelect) {
-  if (auto* widget = static_cast<EditWidget*>(WidgetOf(this))) widget->autoSelect = autoSelect;
-}
-
-void TEdit::SetMaxLength(int maxLength) {
-  if (auto* widget = static_cast<QLineEdit*>(WidgetOf(this))) {
-    widget->setMaxLength(maxLength <= 0 ? INT_MAX : maxLength);
+void SetEditMaxLength(TNativeControl& edit, int maxLength) {
+  if (auto* widget = static_cast<QLineEdit*>(edit.widget.data())) {
+    widget->setMaxLength(maxLength == 0 ? INT_MAX : maxLength);
   }
 }
 
-// ---- TToolBar and TToolButton
-
-TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
-  native_ = std::make_unique<TNativeControl>();
-  native_->widget = new BarWidget(*this);
-}
-
-void TToolBar::ArrangeButtons() {
-  int left = 0;
-  int top = 2;  // the row lies 2 pixels below the bar's top edge
-  QButtonGroup* group = nullptr;
-  for (TToolButton* button : Buttons()) {
-    auto* widget = static_cast<QToolButton*>(WidgetOf(button));
-    if (!widget) continue;
-    widget->setGeometry(left, top, buttonWidth_, buttonHeight_);
-    widget->setAutoRaise(flat_);
-    const bool check = button->Style() == TToolButton::TStyle::Check;
-    widget->setCheckable(check);
-    // Adjacent grouped check buttons form one group, in which one button is down at most, and
-    // exactly one unless the group allows all up.
-    if (check && button->Grouped()) {
-      if (!group) {
-        group = new QButtonGroup(WidgetOf(this));
-        group->setExclusive(!button->AllowAllUp());
-      }
-      group->addButton(widget);
-    } else {
-      group = nullptr;
-    }
-    widget->setChecked(button->Native()->down);
-    left += buttonWidth_;
-    if (button->Wrap()) {
-      left = 0;
-      top += buttonHeight_;
-    }
+// The tooltip opens without taking the focus; the accessible name reaches screen readers through
+// AT-SPI.
+void SetNativeHint(TNativeControl& native, std::string_view tooltip, std::string_view name) {
+  if (QWidget* widget = native.widget) {
+    widget->setToolTip(FromUtf8(tooltip));
+    widget->setAccessibleName(FromUtf8(name));
   }
 }
 
-TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
+// ---- The tool bar and its buttons
+
+TNativeControl* CreateToolBarNative(TToolBar& bar) {
+  auto* native = new TNativeControl;
+  native->widget = new BarWidget(bar);
+  return native;
+}
+
+TNativeControl* CreateToolButtonNative(TToolButton& button) {
   static const bool accessible = [] {
     QAccessible::installFactory(AccessibleOf);
     return true;
   }();
   (void)accessible;
-  native_ = std::make_unique<TNativeControl>();
-  native_->widget = new ButtonWidget(*this);
+  auto* native = new TNativeControl;
+  native->widget = new ButtonWidget(button);
+  return native;
 }
 
-void TToolButton::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  if (auto* widget = static_cast<QToolButton*>(WidgetOf(this))) widget->setText(FromUtf8(caption_));
-}
-
-bool TToolButton::Down() const {
-  auto* widget = static_cast<QToolButton*>(WidgetOf(this));
-  return widget && widget->isCheckable() ? widget->isChecked() : native_->down;
-}
-
-void TToolButton::SetDown(bool down) {
-  native_->down = down;
-  auto* widget = static_cast<QToolButton*>(WidgetOf(this));
-  if (widget && widget->isCheckable()) {
-    widget->setChecked(down);
-    native_->down = widget->isChecked();  // an exclusive group keeps its one down button
+void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
+                    int height, bool flat) {
+  QButtonGroup* group = nullptr;
+  int groupNumber = 0;
+  for (const TButtonLayout& layout : buttons) {
+    auto* widget = static_cast<QToolButton*>(layout.button->widget.data());
+    if (!widget) continue;
+    widget->setText(FromUtf8(layout.caption));
+    widget->setGeometry(layout.left, layout.top, width, height);
+    widget->setAutoRaise(flat);
+    widget->setCheckable(layout.check);
+    if (layout.group != 0) {
+      if (!group || layout.group != groupNumber) {
+        group = new QButtonGroup(bar.widget);
+        group->setExclusive(layout.exclusive);
+        groupNumber = layout.group;
+      }
+      group->addButton(widget);
+    }
+    widget->setChecked(layout.down);
   }
 }
 
-// ---- TForm
-
-TForm::TForm(TComponent* owner, const TFormClass& formClass)
-    : TWinControl(owner), formClass_(formClass) {
-  native_ = std::make_unique<TNativeControl>();
-  native_->widget = new FormWidget(*this);
+void SetButtonCaption(TNativeControl& button, std::string_view caption) {
+  if (auto* widget = static_cast<QToolButton*>(button.widget.data())) {
+    widget->setText(FromUtf8(caption));
+  }
 }
 
-void TForm::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  if (QWidget* widget = WidgetOf(this)) widget->setWindowTitle(FromUtf8(caption_));
+bool ButtonDown(const TNativeControl& button) {
+  auto* widget = static_cast<QToolButton*>(button.widget.data());
+  return widget && widget->isChecked();
 }
 
-void TForm::Loaded() {
-  TWinControl::Loaded();
-  QWidget* widget = WidgetOf(this);
+void SetButtonDown(TNativeControl& button, bool down) {
+  if (auto* widget = static_cast<QToolButton*>(button.widget.data())) widget->setChecked(down);
+}
+
+// ---- The form
+
+TNativeControl* CreateFormNative(TForm& form, std::string_view) {
+  auto* native = new TNativeControl;
+  native->widget = new FormWidget(form);
+  return native;
+}
+
+void SetFormCaption(TNativeControl& form, std::string_view caption) {
+  if (QWidget* widget = form.widget) widget->setWindowTitle(FromUtf8(caption));
+}
+
+void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
+  QWidget* widget = form.widget;
+  form.clientSize = QSize(settings.clientWidth, settings.clientHeight);
+  form.icon = std::string(settings.icon);
   Qt::WindowFlags flags = Qt::Window;
-  if (borderStyle_ == TBorderStyle::ToolWindow) {
+  if (settings.borderStyle == TForm::TBorderStyle::kToolWindow) {
     // A small caption with a close box and neither a minimize nor a maximize box.
     flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  } else if (borderStyle_ == TBorderStyle::Single) {
+  } else if (settings.borderStyle == TForm::TBorderStyle::kSingle) {
     flags |= Qt::MSWindowsFixedSizeDialogHint;
   }
-  if (formStyle_ == TFormStyle::StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  if (settings.formStyle == TForm::TFormStyle::kStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   widget->setWindowFlags(flags);
-  if (borderStyle_ == TBorderStyle::Sizeable) {
-    widget->resize(clientWidth_, clientHeight_);
+  if (settings.borderStyle == TForm::TBorderStyle::kSizeable) {
+    widget->resize(form.clientSize);
   } else {
-    widget->setFixedSize(clientWidth_, clientHeight_);
+    widget->setFixedSize(form.clientSize);
   }
-  if (QWidget* active = WidgetOf(activeControl_)) {
+  QWidget* active = settings.activeControl ? settings.activeControl->widget.data() : nullptr;
+  if (active) {
     active->setFocus();
     widget->setFocusProxy(active);  // the focus the form is given goes on to the active control
   }
@@ -416,67 +386,78 @@ void TForm::Loaded() {
 
 // A window shortcut: Qt runs it while the form is the active window, before any control sees the
 // key. A digit of the number pad carries the keypad modifier.
-void TForm::ApplyShortCut(TShortCut key) {
-  QWidget* widget = WidgetOf(this);
+void AddFormShortCut(TForm& form, TShortCut key) {
+  QWidget* widget = WidgetOf(&form);
   const int code = key & 0xFF;
   int qtKey = 0;
   if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
     qtKey = code;  // Qt's codes of digits and letters are their characters
-  } else if (code >= vkNumPad0 && code <= vkNumPad0 + 9) {
-    qtKey = (Qt::Key_0 + code - vkNumPad0) | Qt::KeypadModifier;
+  } else if (code >= kNumPad0 && code <= kNumPad0 + 9) {
+    qtKey = (Qt::Key_0 + code - kNumPad0) | Qt::KeypadModifier;
   }
   if (!widget || qtKey == 0) return;
-  if (key & scShift) qtKey |= Qt::ShiftModifier;
-  if (key & scCtrl) qtKey |= Qt::ControlModifier;
-  if (key & scAlt) qtKey |= Qt::AltModifier;
+  if (key & kShortCutShift) qtKey |= Qt::ShiftModifier;
+  if (key & kShortCutCtrl) qtKey |= Qt::ControlModifier;
+  if (key & kShortCutAlt) qtKey |= Qt::AltModifier;
   auto* shortcut = new QShortcut(QKeySequence(qtKey), widget);
   shortcut->setContext(Qt::WindowShortcut);
-  QObject::connect(shortcut, &QShortcut::activated, widget, [this, key] {
-    if (Attached(*this)) IsShortCut(key);
+  QObject::connect(shortcut, &QShortcut::activated, widget, [&form, key] {
+    if (Attached(form)) form.IsShortCut(key);
   });
 }
 
-void TForm::Show() {
-  QWidget* widget = WidgetOf(this);
+void PrepareFirstShow(TNativeControl& form, bool skipTaskbar) {
+  QWidget* widget = form.widget;
   if (!widget) return;
-  const bool first = !widget->testAttribute(Qt::WA_WState_Created);
-  if (first) {
-    widget->winId();  // the native window, so that its state can be set before it is mapped
-    if (Application && (GetWindowLongA(Application->Handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
-      SkipTaskbarAndPager(widget->windowHandle());
-    }
-    if (position_ == TPosition::ScreenCenter) {
-      // The whole frame is centred, never above or left of the screen's corner.
-      const QRect screen = widget->screen()->geometry();
-      const QMargins frame = RequestFrameExtents(widget->windowHandle());
-      const int width = clientWidth_ + frame.left() + frame.right();
-      const int height = clientHeight_ + frame.top() + frame.bottom();
-      const int left = std::max(0, (screen.width() - width) / 2);
-      const int top = std::max(0, (screen.height() - height) / 2);
-      widget->move(screen.x() + left + frame.left(), screen.y() + top + frame.top());
-    }
-  }
+  widget->winId();  // the native window, so that its state can be set before it is mapped
+  if (skipTaskbar) SkipTaskbarAndPager(widget->windowHandle());
+}
+
+TSize FrameSize(TNativeControl& form) {
+  QWidget* widget = form.widget;
+  form.frame = widget ? RequestFrameExtents(widget->windowHandle()) : QMargins();
+  return {form.clientSize.width() + form.frame.left() + form.frame.right(),
+          form.clientSize.height() + form.frame.top() + form.frame.bottom()};
+}
+
+TSize ScreenSize(TNativeControl& form) {
+  QWidget* widget = form.widget;
+  const QRect screen = widget ? widget->screen()->geometry() : QRect();
+  return {screen.width(), screen.height()};
+}
+
+void MoveFrame(TNativeControl& form, int left, int top) {
+  QWidget* widget = form.widget;
+  if (!widget) return;
+  // Before it is mapped, a window is placed by its client area.
+  const QRect screen = widget->screen()->geometry();
+  widget->move(screen.x() + left + form.frame.left(), screen.y() + top + form.frame.top());
+}
+
+void ShowFormWindow(TNativeControl& form, bool first, bool) {
+  QWidget* widget = form.widget;
+  if (!widget) return;
   widget->show();
   widget->activateWindow();
-  if (first && !icon_.empty()) {
+  if (first && !form.icon.empty()) {
     // The icon comes once the window is up: loading the image reader of its format would delay
     // the window by milliseconds. It is read as the format it is, since a resource name has no
     // suffix and guessing the format from the MIME database costs more still.
     QMetaObject::invokeMethod(
         widget,
-        [widget, path = QStringLiteral(":/") + FromUtf8(icon_)] {
+        [widget, path = QStringLiteral(":/") + FromUtf8(form.icon)] {
           widget->setWindowIcon(QIcon(QPixmap::fromImage(QImage(path, "ICO"))));
         },
         Qt::QueuedConnection);
   }
 }
 
-void TForm::Close() {
-  if (QWidget* widget = WidgetOf(this)) widget->close();
+void HideFormWindow(TNativeControl& form, bool) {
+  if (QWidget* widget = form.widget) widget->hide();
 }
 
-bool TForm::Visible() const {
-  QWidget* widget = WidgetOf(this);
+bool FormWindowVisible(const TNativeControl& form) {
+  QWidget* widget = form.widget;
   return widget && widget->isVisible();
 }
 

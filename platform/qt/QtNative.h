@@ -3,12 +3,13 @@
 // window see this header.
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <string>
 
 #include "platform/Controls.h"
-#include "platform/Windows.h"
+#include "platform/Win32Api.h"
 
 struct tolvarix::WindowRecord {
   std::string caption;
@@ -20,11 +21,13 @@ namespace tolvarix {
 struct TNativeControl {
   // The widget; null once Qt has freed it with its parent.
   QPointer<QWidget> widget;
-  // A tool button's down state, kept until the bar makes the button checkable.
-  bool down = false;
   // Set when the control starts to be destroyed: from then on its widget handles its events
   // without the control, which is no longer whole.
   bool detached = false;
+  // A form: its client size, the frame the window manager puts around it, and its icon resource.
+  QSize clientSize;
+  QMargins frame;
+  std::string icon;
 };
 
 // Whether the widget's events still go through its control.

@@ -1,5 +1,5 @@
-// The application object, the error box's disabling of windows, resources and the program's start
-// on Win32.
+// The application operations of platform/Backend.h on Win32: the application window, the
+// message loop, the error box's disabling of windows, resources and the program's start.
 //
 // Implements: the hidden application window (top-level, zero size, no owner, titled by Title, the
 // owner of the main window and of every error box), the message loop with the start-up show
@@ -13,8 +13,7 @@
 #include <exception>
 #include <vector>
 
-#include "core/FloatEnvironment.h"
-#include "platform/Forms.h"
+#include "platform/Backend.h"
 #include "platform/win32/Win32Native.h"
 
 #include <commctrl.h>
@@ -24,14 +23,6 @@ namespace tolvarix {
 namespace {
 
 constexpr char kApplicationClass[] = "TApplication";
-
-// The program's start-up show state, from the start-up information of the process.
-int StartupShowCommand() {
-  STARTUPINFOA info{};
-  info.cb = sizeof info;
-  GetStartupInfoA(&info);
-  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
-}
 
 // The command line after the program's name, as WinMain is given it.
 LPSTR CommandLineArguments() {
@@ -70,7 +61,7 @@ HWND MakeApplicationWindow() {
 }
 
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
-  Guard(nullptr, [&] {
+  MainWndProc(nullptr, [&] {
     if (IsWindowVisible(window) && IsWindowEnabled(window)) {
       reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     }
@@ -85,7 +76,7 @@ HHOOK boxHook = nullptr;
 int boxesUp = 0;
 
 LRESULT CALLBACK PutBoxOnTop(int code, WPARAM wParam, LPARAM lParam) {
-  Guard(nullptr, [&] {
+  MainWndProc(nullptr, [&] {
     const auto box = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && Application && GetWindow(box, GW_OWNER) == Application->Handle &&
         !(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
@@ -119,7 +110,7 @@ LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SIZE:
       // A program started minimized shows its main form once it is restored.
       if (wParam == SIZE_RESTORED && Application && Application->MainForm() &&
-          !Application->MainForm()->Native()->shown) {
+          !Application->MainForm()->Shown()) {
         Application->MainForm()->Show();
       }
       return 0;
@@ -128,106 +119,100 @@ LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-// ---- The application object
+// ---- The application
 
-TApplication::TApplication() : TComponent(nullptr), Handle(MakeApplicationWindow()) {
-  Application = this;
+// The program's start-up show state, from the start-up information of the process.
+int StartupShowCommand() {
+  STARTUPINFOA info{};
+  info.cb = sizeof info;
+  GetStartupInfoA(&info);
+  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
 }
 
-TApplication::~TApplication() {
-  DestroyComponents();
-  DestroyWindow(Handle);
-  if (Application == this) Application = nullptr;
+HWND CreateApplicationWindow() {
+  return MakeApplicationWindow();
 }
 
-TApplication::TTitle& TApplication::TTitle::operator=(std::string_view title) {
-  SetWindowTextA(application_.Handle, std::string(title).c_str());
-  return *this;
+void DestroyApplicationWindow(HWND window) {
+  DestroyWindow(window);
 }
 
-TApplication::TTitle::operator std::string() const {
+void SetWindowCaption(HWND window, std::string_view caption) {
+  SetWindowTextA(window, std::string(caption).c_str());
+}
+
+std::string WindowCaption(HWND window) {
   char caption[256];
-  const int length = GetWindowTextA(application_.Handle, caption, sizeof caption);
+  const int length = GetWindowTextA(window, caption, sizeof caption);
   return std::string(caption, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-void TApplication::Run() {
-  if (mainForm_ && ShowMainForm) {
-    const int show = StartupShowCommand();
-    if (show == SW_SHOWMINNOACTIVE) {
-      // Minimized: the main form is shown when the application window is restored.
-      ShowWindow(Handle, SW_SHOWMINNOACTIVE);
-    } else {
-      mainForm_->Native()->showCommand =
-          show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-      mainForm_->Show();
+void MinimizeApplication(HWND window) {
+  ShowWindow(window, SW_SHOWMINNOACTIVE);
+}
+
+// Takes the next message without waiting, and waits when there is none, so an idle program uses
+// no processor time; ends with WM_QUIT.
+void RunMessageLoop() {
+  for (;;) {
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
     }
+    if (message.message == WM_QUIT) return;
+    if (IsShortCutMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
   }
-  while (!terminated_)
-    HandleMessage();
 }
 
-void TApplication::HandleMessage() {
-  MSG message;
-  if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    WaitMessage();  // an idle program uses no processor time
-    return;
-  }
-  if (message.message == WM_QUIT) {
-    terminated_ = true;
-    return;
-  }
-  if (IsShortCutMessage(message)) return;
-  TranslateMessage(&message);
-  DispatchMessageA(&message);
-}
-
-void TApplication::Terminate() {
+void PostQuit() {
   PostQuitMessage(0);
 }
 
-void TApplication::CancelMode() {
+void CancelMouseCapture() {
   if (const HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
 }
 
 // ---- The windows an error box disables
 
-TDisabledWindows::TDisabledWindows() : active_(GetActiveWindow()) {
+void DisableWindows(std::vector<HWND>& disabled, HWND& active) {
+  active = GetActiveWindow();
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow,
-                    reinterpret_cast<LPARAM>(&windows_));
-  for (const HWND window : windows_)
+                    reinterpret_cast<LPARAM>(&disabled));
+  for (const HWND window : disabled)
     EnableWindow(window, FALSE);
   if (boxesUp++ == 0)
     boxHook = SetWindowsHookExA(WH_CBT, PutBoxOnTop, nullptr, GetCurrentThreadId());
 }
 
-TDisabledWindows::~TDisabledWindows() {
+void EnableWindows(const std::vector<HWND>& disabled, HWND active) {
   if (--boxesUp == 0 && boxHook) {
     UnhookWindowsHookEx(boxHook);
     boxHook = nullptr;
   }
-  for (const HWND window : windows_) {
+  for (const HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  if (active_ && IsWindow(active_)) SetActiveWindow(active_);
+  if (active && IsWindow(active)) SetActiveWindow(active);
 }
 
 // ---- Resources
 
-std::string LoadResourceText(std::string_view name) {
+std::optional<std::string> FindResourceText(std::string_view name) {
   const std::string resourceName(name);
   const HRSRC found = FindResourceA(nullptr, resourceName.c_str(), MAKEINTRESOURCEA(10));  // RCDATA
   const HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) throw EResNotFound("Resource " + resourceName + " not found");
+  if (!data) return std::nullopt;
   return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
 }
 
-void FindIconResource(std::string_view name) {
+bool HasIconResource(std::string_view name) {
   const std::string resourceName(name);
-  if (!FindResourceA(nullptr, resourceName.c_str(), MAKEINTRESOURCEA(14))) {  // RT_GROUP_ICON
-    throw EResNotFound("Resource " + resourceName + " not found");
-  }
+  return FindResourceA(nullptr, resourceName.c_str(), MAKEINTRESOURCEA(14)) !=
+         nullptr;  // RT_GROUP_ICON
 }
 
 std::string FromFormText(std::string_view text) {
@@ -244,20 +229,12 @@ std::string FromFormText(std::string_view text) {
 
 // ---- The start
 
-int RunProgram(int, char**, int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int)) {
-  InitFloatEnvironment();
+int RunBackend(int, char**, const std::function<int(const TEntryArguments&)>& program) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   // COM, for the accessible names that the controls give their windows.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-  int result = 0;
-  try {
-    TApplication application;
-    result = entry(ProgramInstance(), nullptr, CommandLineArguments(), StartupShowCommand());
-  } catch (const std::exception& error) {
-    // The application window could not be made, or an error outside the Exception family.
-    MessageBoxA(nullptr, error.what(), "Tolvarix", MB_OK | MB_ICONSTOP);
-  }
+  const int result = program({ProgramInstance(), CommandLineArguments(), StartupShowCommand()});
   if (com) CoUninitialize();
   return result;
 }

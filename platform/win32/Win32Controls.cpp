@@ -1,22 +1,26 @@
-// The controls on Win32 and comctl32: a TForm is a top-level window of a class named after the
-// form class, owned by the application window; a TEdit is an EDIT control, a TToolBar a comctl32
-// tool bar whose buttons are the TToolButtons. Every message to these windows goes through
-// WindowProcedure and is handled inside the MainWndProc of its control; a click on a tool button
-// arrives at the form as WM_COMMAND from the bar and is handled inside the bar's MainWndProc.
+// The controls of platform/Backend.h on Win32 and comctl32: a TForm is a top-level window of a
+// class named after the form class, owned by the application window; a TEdit is an EDIT control, a
+// TToolBar a comctl32 tool bar whose buttons are the TToolButtons. Every message to these windows
+// goes through WindowProcedure and is handled inside the MainWndProc of its control; a click on a
+// tool button arrives at the form as WM_COMMAND from the bar and is handled inside the bar's
+// MainWndProc.
 //
 // A control's window is made with the control, as a child of the hidden application window, and
 // moves into its parent's window when the control is placed there.
 //
-// A hint is a tool button's tooltip, which the bar's own tooltip control shows (TTN_GETDISPINFO),
-// and, for every control, its name for Microsoft Active Accessibility, given to the standard
-// accessible object of its window by dynamic annotation (IAccPropServices, PROPID_ACC_NAME).
-//
-// Left out: scroll bars, docking, images on buttons, tab-stop navigation, and every setting the
-// program does not use.
+// Implements: the control operations of Backend.h (windows, text, focus reports, buttons, the
+// form's window styles, placing and showing). A hint is a tool button's tooltip, which the bar's
+// own tooltip control shows (TTN_GETDISPINFO), and, for every control, its name for Microsoft
+// Active Accessibility, given to the standard accessible object of its window by dynamic
+// annotation (IAccPropServices, PROPID_ACC_NAME). The form's shortcuts are looked up by the
+// message loop (IsShortCutMessage).
+// Left out: scroll bars, docking, images on buttons, tab-stop navigation, a check group that
+// allows all its buttons up (comctl32 keeps one down), and every setting the program does not use.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/Backend.h"
 #include "platform/win32/Win32Native.h"
 
 #include <commctrl.h>
@@ -70,23 +74,21 @@ std::wstring Widen(std::string_view text) {
   return result;
 }
 
-// The window whose standard accessible object stands for `control`, and the child of that object:
+// The window whose standard accessible object stands for a control, and the child of that object:
 // a tool button is a child of its bar's client object, numbered from 1 in the bar's order.
-std::pair<HWND, DWORD> AccessibleOf(const TControl& control) {
-  if (control.Native()->window) return {control.Native()->window, CHILDID_SELF};
-  const TWinControl* bar = control.Parent();
-  const int command = control.Native()->command;
-  if (!bar || !bar->Native() || !bar->Native()->window || !command) return {nullptr, 0};
+std::pair<HWND, DWORD> AccessibleOf(const TNativeControl& native) {
+  if (native.window) return {native.window, CHILDID_SELF};
+  if (!native.bar || !native.command) return {nullptr, 0};
   const auto index =
-      SendMessageA(bar->Native()->window, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
+      SendMessageA(native.bar, TB_COMMANDTOINDEX, static_cast<WPARAM>(native.command), 0);
   if (index < 0) return {nullptr, 0};
-  return {bar->Native()->window, static_cast<DWORD>(index + 1)};
+  return {native.bar, static_cast<DWORD>(index + 1)};
 }
 
-// Sets (`name`) or clears (null) the accessible name of `control`. Where COM or oleacc is not
+// Sets (`name`) or clears (null) the accessible name of a control. Where COM or oleacc is not
 // there, the control keeps the name its window's standard object gives it.
-void AnnotateName(const TControl& control, const wchar_t* name) {
-  const auto [window, child] = AccessibleOf(control);
+void AnnotateName(const TNativeControl& native, const wchar_t* name) {
+  const auto [window, child] = AccessibleOf(native);
   if (!window) return;
   IAccPropServices* services = nullptr;
   if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
@@ -102,18 +104,18 @@ void AnnotateName(const TControl& control, const wchar_t* name) {
   services->Release();
 }
 
-// The tool button whose tooltip the bar's tooltip control `header` asks for.
-TToolButton* HintedButton(const TForm& form, const NMHDR& header) {
+// The record of the tool button whose tooltip the bar's tooltip control `header` asks for.
+const TNativeControl* HintedButton(const TForm& form, const NMHDR& header) {
   for (TComponent* component : form.Components()) {
     auto* button = dynamic_cast<TToolButton*>(component);
-    if (!button || !button->Parent() ||
-        static_cast<UINT_PTR>(button->Native()->command) != header.idFrom) {
+    const TNativeControl* native = button ? button->Native() : nullptr;
+    if (!native || !native->bar || static_cast<UINT_PTR>(native->command) != header.idFrom) {
       continue;
     }
-    const HWND bar = button->Parent()->Native()->window;
-    if (header.hwndFrom == bar ||
-        header.hwndFrom == reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0))) {
-      return button;
+    if (header.hwndFrom == native->bar ||
+        header.hwndFrom ==
+            reinterpret_cast<HWND>(SendMessageA(native->bar, TB_GETTOOLTIPS, 0, 0))) {
+      return native;
     }
   }
   return nullptr;
@@ -151,9 +153,7 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
         bar->clicked = true;
         toolBar->MainWndProc([&] {
           for (TToolButton* button : toolBar->Buttons()) {
-            if (button->Native()->command == LOWORD(wParam) && button->OnClick) {
-              button->OnClick(button);
-            }
+            if (button->Native()->command == LOWORD(wParam)) button->Click();
           }
         });
         return 0;
@@ -163,16 +163,16 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
       // A tool bar's tooltip asks for the text of a button: its hint.
       const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
       if (header.code != TTN_GETDISPINFOA && header.code != TTN_GETDISPINFOW) break;
-      const TToolButton* button = HintedButton(form, header);
+      const TNativeControl* button = HintedButton(form, header);
       if (!button) break;
       if (header.code == TTN_GETDISPINFOW) {
         auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
         info.hinst = nullptr;
-        info.lpszText = const_cast<wchar_t*>(button->Native()->tooltip.c_str());
+        info.lpszText = const_cast<wchar_t*>(button->wideTooltip.c_str());
       } else {
         auto& info = *reinterpret_cast<NMTTDISPINFOA*>(lParam);
         info.hinst = nullptr;
-        info.lpszText = const_cast<char*>(button->ShowHint() ? button->Hint().c_str() : "");
+        info.lpszText = const_cast<char*>(button->tooltip.c_str());
       }
       return 0;
     }
@@ -184,7 +184,7 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
 
 LRESULT EditMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& edit = static_cast<TEdit&>(control);
-  TNativeControl& native = *edit.Native();
+  const TNativeControl& native = *edit.Native();
   switch (message) {
     case WM_CHAR:
       // A typed character goes to OnKeyPress first. A handler may change it or set it to 0 to
@@ -197,22 +197,16 @@ LRESULT EditMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
       }
       break;
     case WM_SETFOCUS: {
-      // AutoSelect: entering the field selects its text, unless a click entered it. The focus
-      // coming back with the window's activation (after an error box, say) does not enter it
-      // again, so a text the user was editing keeps its caret.
+      // Win32 does not tell whether the focus comes back with the window's activation: a field
+      // that was not left is never entered again.
       const LRESULT result = DefaultHandling(native, window, message, wParam, lParam);
-      if (native.autoSelect && !native.entered && !(GetKeyState(VK_LBUTTON) & 0x8000)) {
-        SendMessageA(window, EM_SETSEL, 0, -1);
-      }
-      native.entered = true;
+      edit.DoEnter((GetKeyState(VK_LBUTTON) & 0x8000) != 0, true);
       return result;
     }
     case WM_KILLFOCUS: {
       // The field is left only when the focus goes to another window of its form.
       const auto next = reinterpret_cast<HWND>(wParam);
-      if (next && GetAncestor(next, GA_ROOT) == GetAncestor(window, GA_ROOT)) {
-        native.entered = false;
-      }
+      if (next && GetAncestor(next, GA_ROOT) == GetAncestor(window, GA_ROOT)) edit.DoExit();
       break;
     }
     default:
@@ -281,76 +275,71 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     // The control is being destroyed: its window gets the default handling only.
     result = DefaultHandling(*native, window, message, wParam, lParam);
   } else if (Application && window == Application->Handle) {
-    Guard(Application, [&] { result = ApplicationMessage(window, message, wParam, lParam); });
+    MainWndProc(Application, [&] { result = ApplicationMessage(window, message, wParam, lParam); });
   } else {
     result = DefWindowProcA(window, message, wParam, lParam);
   }
   return result;
 }
 
-// ---- TControl
+// ---- Every control
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
-
-TControl::~TControl() {
-  if (native_) native_->control = nullptr;
-  DestroyComponents();
-  if (native_ && native_->named) AnnotateName(*this, nullptr);
-  if (native_ && native_->window) DestroyWindow(native_->window);
-  if (native_ && native_->font) DeleteObject(native_->font);
+void DetachNative(TNativeControl& native) {
+  native.control = nullptr;
 }
 
-void TControl::SetParent(TWinControl* parent) {
-  parent_ = parent;
-  const HWND window = native_ ? native_->window : nullptr;
-  const HWND parentWindow = parent && parent->Native() ? parent->Native()->window : nullptr;
-  if (window && parentWindow) {
-    ::SetParent(window, parentWindow);
-    ShowWindow(window, SW_SHOWNA);  // a child is visible with its window
-  }
-  if (parentFont_ && parent) {
-    font_ = parent->Font();
-    ApplyFont();
-  }
+void FreeNative(TNativeControl* native) {
+  if (!native) return;
+  if (native->named) AnnotateName(*native, nullptr);
+  if (native->window) DestroyWindow(native->window);
+  if (native->font) DeleteObject(native->font);
+  delete native;
 }
 
-void TControl::ApplyName() {}
+void SetNativeHint(TNativeControl& native, std::string_view tooltip, std::string_view name) {
+  native.tooltip = std::string(tooltip);
+  native.wideTooltip = Widen(tooltip);
+  if (name.empty() && !native.named) return;
+  const std::wstring wideName = Widen(name);
+  AnnotateName(native, name.empty() ? nullptr : wideName.c_str());
+  native.named = !name.empty();
+}
 
-void TControl::ApplyBounds() {
-  const HWND window = native_ ? native_->window : nullptr;
-  if (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) {
-    MoveWindow(window, left_, top_, width_, height_, TRUE);
+void SetNativeParent(TNativeControl& native, TNativeControl* parent) {
+  const HWND parentWindow = parent ? parent->window : nullptr;
+  if (native.window && parentWindow) {
+    ::SetParent(native.window, parentWindow);
+    ShowWindow(native.window, SW_SHOWNA);  // a child is visible with its window
   }
 }
 
-void TControl::ApplyFont() {
-  if (!native_ || !native_->window) return;
-  const HFONT font = MakeFont(font_);
-  SendMessageA(native_->window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  if (native_->font) DeleteObject(native_->font);
-  native_->font = font;
+void SetNativeName(TNativeControl&, std::string_view) {}
+
+void SetNativeBounds(TNativeControl& native, int left, int top, int width, int height) {
+  if (native.window && (GetWindowLongA(native.window, GWL_STYLE) & WS_CHILD)) {
+    MoveWindow(native.window, left, top, width, height, TRUE);
+  }
 }
 
-void TControl::ApplyHint() {
-  if (!native_) return;
-  native_->tooltip = ShowHint() ? Widen(hint_) : std::wstring();
-  const std::wstring name = Widen(AccessibleName());
-  if (name.empty() && !native_->named) return;
-  AnnotateName(*this, name.empty() ? nullptr : name.c_str());
-  native_->named = !name.empty();
+void SetNativeFont(TNativeControl& native, const TFont& font) {
+  if (!native.window) return;
+  const HFONT handle = MakeFont(font);
+  SendMessageA(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
+  if (native.font) DeleteObject(native.font);
+  native.font = handle;
 }
 
-// ---- TEdit
+// ---- The edit field
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
-  native_ = std::make_unique<TNativeControl>();
-  Attach(*native_, *this, MakeChildWindow("EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE),
+TNativeControl* CreateEditNative(TEdit& edit) {
+  auto native = std::make_unique<TNativeControl>();
+  Attach(*native, edit, MakeChildWindow("EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE),
          EditMessage, true);
-  SetMaxLength(0);
+  return native.release();
 }
 
-std::string TEdit::Text() const {
-  const HWND window = native_->window;
+std::string EditText(const TNativeControl& edit) {
+  const HWND window = edit.window;
   const auto length = static_cast<std::size_t>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
   std::string text(length + 1, '\0');
   const auto copied = static_cast<std::size_t>(SendMessageA(
@@ -359,128 +348,102 @@ std::string TEdit::Text() const {
   return text;
 }
 
-void TEdit::SetText(std::string_view text) {
+void SetEditText(TNativeControl& edit, std::string_view text) {
   const std::string terminated(text);
-  SendMessageA(native_->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()));
+  SendMessageA(edit.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()));
 }
 
-void TEdit::SelectAll() {
-  SendMessageA(native_->window, EM_SETSEL, 0, -1);
+void SelectEditText(TNativeControl& edit) {
+  SendMessageA(edit.window, EM_SETSEL, 0, -1);
 }
 
-void TEdit::SetAutoSelect(bool autoSelect) {
-  native_->autoSelect = autoSelect;
-}
-
-void TEdit::SetMaxLength(int maxLength) {
+void SetEditMaxLength(TNativeControl& edit, int maxLength) {
   // 0 lifts the edit control's own limit of 32,767 characters to the largest it knows.
-  SendMessageA(native_->window, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(maxLength, 0)), 0);
+  SendMessageA(edit.window, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
 }
 
-// ---- TToolBar and TToolButton
+// ---- The tool bar and its buttons
 
-TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
-  native_ = std::make_unique<TNativeControl>();
+TNativeControl* CreateToolBarNative(TToolBar& bar) {
+  auto native = std::make_unique<TNativeControl>();
   // No divider line (no edge borders), no docking to the parent's top edge, no resizing of its
   // own, buttons with text and no images.
-  // Its own tooltips, which ask the bar's parent for each button's text.
+  // Its own tooltips ask the window the bar lies in for each button's text.
   const HWND window = MakeChildWindow(
       TOOLBARCLASSNAMEA,
       CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP | TBSTYLE_TOOLTIPS, 0);
-  Attach(*native_, *this, window, ToolBarMessage, true);
   SendMessageA(window, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(window, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+  // Attached last: the bar's messages go through its control once the control holds the record.
+  Attach(*native, bar, window, ToolBarMessage, true);
+  return native.release();
 }
 
-void TToolBar::ArrangeButtons() {
-  const HWND window = native_->window;
+// A button is a part of its bar's window, which holds it from ArrangeToolBar on.
+TNativeControl* CreateToolButtonNative(TToolButton&) {
+  return new TNativeControl;
+}
+
+// comctl32 lays the buttons out itself, in the order given, a Wrap button ending its row, and
+// groups adjacent BTNS_CHECKGROUP buttons.
+void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
+                    int height, bool flat) {
+  const HWND window = bar.window;
   // Clicks arrive at the window the bar lies in.
   if (const HWND parent = GetParent(window)) {
     SendMessageA(window, TB_SETPARENT, reinterpret_cast<WPARAM>(parent), 0);
   }
-  if (flat_) SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | TBSTYLE_FLAT);
+  if (flat) SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | TBSTYLE_FLAT);
   int command = 1;
-  for (TToolButton* button : Buttons()) {
-    TNativeControl& native = *button->Native();
+  for (const TButtonLayout& layout : buttons) {
+    TNativeControl& native = *layout.button;
     native.command = command++;
-    const bool check = button->Style() == TToolButton::TStyle::Check;
+    native.bar = window;
     TBBUTTON item{};
     item.iBitmap = I_IMAGENONE;
     item.idCommand = native.command;
     item.fsState =
-        static_cast<BYTE>(TBSTATE_ENABLED | (check && native.down ? TBSTATE_CHECKED : 0) |
-                          (button->Wrap() ? TBSTATE_WRAP : 0));
-    // Adjacent grouped check buttons form one group, in which exactly one button is down.
-    item.fsStyle = static_cast<BYTE>(!check              ? BTNS_BUTTON
-                                     : button->Grouped() ? BTNS_CHECKGROUP
+        static_cast<BYTE>(TBSTATE_ENABLED | (layout.check && layout.down ? TBSTATE_CHECKED : 0) |
+                          (layout.wrap ? TBSTATE_WRAP : 0));
+    item.fsStyle = static_cast<BYTE>(!layout.check       ? BTNS_BUTTON
+                                     : layout.group != 0 ? BTNS_CHECKGROUP
                                                          : BTNS_CHECK);
-    const std::string caption = button->Caption();
-    item.iString = reinterpret_cast<INT_PTR>(caption.c_str());
+    item.iString = reinterpret_cast<INT_PTR>(layout.caption.c_str());
     SendMessageA(window, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&item));
   }
-  // Every button ButtonWidth x ButtonHeight, whatever its caption.
-  SendMessageA(window, TB_SETBUTTONWIDTH, 0, MAKELPARAM(buttonWidth_, buttonWidth_));
-  SendMessageA(window, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
+  // Every button width x height, whatever its caption.
+  SendMessageA(window, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
+  SendMessageA(window, TB_SETBUTTONSIZE, 0, MAKELPARAM(width, height));
 }
 
-TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
-  native_ = std::make_unique<TNativeControl>();
+void SetButtonCaption(TNativeControl& button, std::string_view caption) {
+  if (!button.bar) return;
+  std::string text(caption);
+  TBBUTTONINFOA info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_TEXT;
+  info.pszText = text.data();
+  SendMessageA(button.bar, TB_SETBUTTONINFOA, static_cast<WPARAM>(button.command),
+               reinterpret_cast<LPARAM>(&info));
 }
 
-namespace {
-
-HWND BarWindowOf(const TToolButton& button) {
-  return button.Parent() && button.Native()->command ? button.Parent()->Native()->window : nullptr;
+bool ButtonDown(const TNativeControl& button) {
+  return button.bar &&
+         SendMessageA(button.bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(button.command), 0) != 0;
 }
 
-}  // namespace
-
-void TToolButton::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  if (const HWND bar = BarWindowOf(*this)) {
-    TBBUTTONINFOA info{};
-    info.cbSize = sizeof info;
-    info.dwMask = TBIF_TEXT;
-    info.pszText = caption_.data();
-    SendMessageA(bar, TB_SETBUTTONINFOA, static_cast<WPARAM>(native_->command),
-                 reinterpret_cast<LPARAM>(&info));
-  }
+void SetButtonDown(TNativeControl& button, bool down) {
+  if (!button.bar) return;
+  SendMessageA(button.bar, TB_CHECKBUTTON, static_cast<WPARAM>(button.command),
+               MAKELPARAM(down ? TRUE : FALSE, 0));
 }
 
-bool TToolButton::Down() const {
-  const HWND bar = BarWindowOf(*this);
-  return bar ? SendMessageA(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(native_->command), 0) != 0
-             : native_->down;
-}
+// ---- The form
 
-void TToolButton::SetDown(bool down) {
-  native_->down = down;
-  const HWND bar = BarWindowOf(*this);
-  if (!bar || style_ != TStyle::Check) return;
-  // In a group that allows no button up, the one down button stays down.
-  if (!down && grouped_ && !allowAllUp_) return;
-  SendMessageA(bar, TB_CHECKBUTTON, static_cast<WPARAM>(native_->command), MAKELPARAM(down, 0));
-  if (!down || !grouped_) return;
-  // The other buttons of the group come up: the grouped check buttons adjacent to this one.
-  const std::vector<TToolButton*> buttons =
-      Parent() ? static_cast<TToolBar*>(Parent())->Buttons() : std::vector<TToolButton*>{};
-  const auto self = std::find(buttons.begin(), buttons.end(), this);
-  const auto inGroup = [](const TToolButton* b) {
-    return b->Style() == TStyle::Check && b->Grouped();
-  };
-  for (auto it = self; it != buttons.begin() && inGroup(*(it - 1)); --it)
-    SendMessageA(bar, TB_CHECKBUTTON, static_cast<WPARAM>((*(it - 1))->native_->command), 0);
-  for (auto it = self + 1; it != buttons.end() && inGroup(*it); ++it)
-    SendMessageA(bar, TB_CHECKBUTTON, static_cast<WPARAM>((*it)->native_->command), 0);
-}
-
-// ---- TForm
-
-TForm::TForm(TComponent* owner, const TFormClass& formClass)
-    : TWinControl(owner), formClass_(formClass) {
-  native_ = std::make_unique<TNativeControl>();
+TNativeControl* CreateFormNative(TForm& form, std::string_view formClassName) {
+  auto native = std::make_unique<TNativeControl>();
   const HINSTANCE instance = ProgramInstance();
-  const std::string className(formClass.ClassName);
+  const std::string className(formClassName);
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   if (!GetClassInfoExA(instance, className.c_str(), &windowClass)) {
@@ -493,22 +456,22 @@ TForm::TForm(TComponent* owner, const TFormClass& formClass)
     windowClass.lpszClassName = className.c_str();
     if (!RegisterClassExA(&windowClass)) throw Exception("Cannot register " + className);
   }
-  // Owned by the application window; the style comes with the form's settings (Loaded).
+  // Owned by the application window; the style comes with the form's settings.
   const HWND window =
       CreateWindowExA(0, className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                       Application ? Application->Handle : nullptr, nullptr, instance, nullptr);
   if (!window) throw Exception("Cannot create the window of " + className);
-  Attach(*native_, *this, window, FormMessage, false);
+  Attach(*native, form, window, FormMessage, false);
+  return native.release();
 }
 
-void TForm::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  SetWindowTextA(native_->window, caption_.c_str());
+void SetFormCaption(TNativeControl& form, std::string_view caption) {
+  SetWindowTextA(form.window, std::string(caption).c_str());
 }
 
 // The message loop looks every key pressed in the form up (IsShortCutMessage).
-void TForm::ApplyShortCut(TShortCut) {}
+void AddFormShortCut(TForm&, TShortCut) {}
 
 bool IsShortCutMessage(const MSG& message) {
   if (message.message != WM_KEYDOWN || !message.hwnd || message.wParam > 0xFF || !Application) {
@@ -519,84 +482,82 @@ bool IsShortCutMessage(const MSG& message) {
     auto* form = dynamic_cast<TForm*>(component);
     if (!form || !form->Native() || form->Native()->window != root) continue;
     auto key = static_cast<TShortCut>(message.wParam);
-    if (GetKeyState(VK_SHIFT) < 0) key |= scShift;
-    if (GetKeyState(VK_CONTROL) < 0) key |= scCtrl;
-    if (GetKeyState(VK_MENU) < 0) key |= scAlt;
+    if (GetKeyState(VK_SHIFT) < 0) key |= kShortCutShift;
+    if (GetKeyState(VK_CONTROL) < 0) key |= kShortCutCtrl;
+    if (GetKeyState(VK_MENU) < 0) key |= kShortCutAlt;
     return form->IsShortCut(key);
   }
   return false;
 }
 
-void TForm::Loaded() {
-  TWinControl::Loaded();
-  const HWND window = native_->window;
+void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
+  const HWND window = form.window;
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   DWORD exStyle = 0;
-  switch (borderStyle_) {
-    case TBorderStyle::ToolWindow:
+  switch (settings.borderStyle) {
+    case TForm::TBorderStyle::kToolWindow:
       // A small caption with a close box only, and a thin frame that cannot be dragged.
       exStyle |= WS_EX_TOOLWINDOW;
       break;
-    case TBorderStyle::Single:
+    case TForm::TBorderStyle::kSingle:
       style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
       break;
-    case TBorderStyle::Sizeable:
+    case TForm::TBorderStyle::kSizeable:
       style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
       break;
   }
   SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
   SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-  RECT frame{0, 0, clientWidth_, clientHeight_};
+  RECT frame{0, 0, settings.clientWidth, settings.clientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  SetWindowPos(window, formStyle_ == TFormStyle::StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
-               frame.right - frame.left, frame.bottom - frame.top,
+  SetWindowPos(window,
+               settings.formStyle == TForm::TFormStyle::kStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
+               0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  if (!icon_.empty()) {
+  if (!settings.icon.empty()) {
     const HINSTANCE instance = ProgramInstance();
-    const auto big = LoadImageA(instance, icon_.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+    const std::string icon(settings.icon);
+    const auto big = LoadImageA(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                 GetSystemMetrics(SM_CYICON), LR_SHARED);
-    const auto small =
-        LoadImageA(instance, icon_.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    const auto small = LoadImageA(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                  GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
   }
 }
 
-void TForm::Show() {
-  const HWND window = native_->window;
-  if (!native_->shown) {
-    native_->shown = true;
-    if (position_ == TPosition::ScreenCenter) {
-      // The whole window is centred, never above or left of the screen's corner.
-      RECT bounds;
-      GetWindowRect(window, &bounds);
-      const int width = bounds.right - bounds.left;
-      const int height = bounds.bottom - bounds.top;
-      const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-      const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-      SetWindowPos(window, nullptr, left, top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
-  }
+// The program's windows keep off the task bar through the application window's style.
+void PrepareFirstShow(TNativeControl&, bool) {}
+
+TSize FrameSize(TNativeControl& form) {
+  RECT bounds;
+  GetWindowRect(form.window, &bounds);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+TSize ScreenSize(TNativeControl&) {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void MoveFrame(TNativeControl& form, int left, int top) {
+  SetWindowPos(form.window, nullptr, left, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void ShowFormWindow(TNativeControl& form, bool, bool maximized) {
   // The application window is visible, at zero size, while a form of the program is.
   if (Application) ShowWindow(Application->Handle, SW_SHOWNOACTIVATE);
-  ShowWindow(window, native_->showCommand);
-  native_->showCommand = SW_SHOWNORMAL;
-  SetForegroundWindow(window);
+  ShowWindow(form.window, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  SetForegroundWindow(form.window);
 }
 
-void TForm::Close() {
-  ShowWindow(native_->window, SW_HIDE);
-  if (!Application) return;
-  if (Application->MainForm() == this) {
-    ShowWindow(Application->Handle, SW_HIDE);
-    Application->Terminate();
-  }
+void HideFormWindow(TNativeControl& form, bool mainForm) {
+  ShowWindow(form.window, SW_HIDE);
+  if (mainForm && Application) ShowWindow(Application->Handle, SW_HIDE);
 }
 
-bool TForm::Visible() const {
-  return IsWindowVisible(native_->window) != FALSE;
+bool FormWindowVisible(const TNativeControl& form) {
+  return IsWindowVisible(form.window) != FALSE;
 }
 
 }  // namespace tolvarix

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Controls.h"
-#include "platform/Windows.h"
+#include "platform/Win32Api.h"
 
 namespace tolvarix {
 
@@ -25,37 +25,32 @@ struct TNativeControl {
   // which the handler passes messages on to; null for the program's own classes.
   WNDPROC systemProcedure = nullptr;
   HFONT font = nullptr;
-  // The tooltip text in UTF-16, empty when the control shows no hint; and whether the control's
-  // window (or its bar's, for a tool button) carries an accessible name of the control's.
-  std::wstring tooltip;
+  // The tooltip text, in the ANSI code page and in UTF-16, empty when the control shows no hint;
+  // and whether the control's window (or its bar's, for a tool button) carries an accessible name
+  // of the control's.
+  std::string tooltip;
+  std::wstring wideTooltip;
   bool named = false;
 
   // A tool bar: set when a click on one of its buttons reached the bar's window.
   bool clicked = false;
 
-  // A tool button: its command in the bar, and its down state until the bar holds it.
+  // A tool button: its command in the bar and the bar's window, once the bar holds it.
   int command = 0;
-  bool down = false;
-
-  // An edit field: AutoSelect, and whether the focus is in it since it was last entered.
-  bool autoSelect = true;
-  bool entered = false;
-
-  // A form: the show state of its first showing, set by Run for the main form.
-  int showCommand = SW_SHOWNORMAL;
-  bool shown = false;
+  HWND bar = nullptr;
 };
 
 // The one window procedure of the program: every window of the program's own classes, and every
 // system control it makes, has its messages handled here, inside the MainWndProc of its control
-// (the application window's inside Guard), so that no C++ exception ever crosses user32's frames.
+// (the application window's inside the application's), so that no C++ exception ever crosses
+// user32's frames.
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The default handling of a message to a window: its system class's procedure, or DefWindowProcA.
 LRESULT DefaultHandling(const TNativeControl& native, HWND window, UINT message, WPARAM wParam,
                         LPARAM lParam);
 
-// The messages of the hidden application window, inside Guard.
+// The messages of the hidden application window, inside the application's MainWndProc.
 LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A key pressed in a form's window that is one of the form's shortcuts: runs its action and is

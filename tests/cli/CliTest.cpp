@@ -3,13 +3,13 @@
 // status.
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
@@ -21,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include "core/Commands.h"
-
-extern char** environ;
 
 namespace {
 

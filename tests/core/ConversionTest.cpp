@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix::testing {
 namespace {

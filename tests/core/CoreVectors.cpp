@@ -22,7 +22,7 @@
 #include "core/FloatEnvironment.h"
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 namespace {

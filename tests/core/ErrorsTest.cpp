@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix {
 namespace {

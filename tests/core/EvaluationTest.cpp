@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix::testing {
 namespace {

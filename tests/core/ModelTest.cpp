@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "core/Extended.h"
 #include "core/NumberText.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix::testing {
 namespace {

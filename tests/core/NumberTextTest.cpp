@@ -11,7 +11,7 @@
 #include "core/Extended.h"
 #include "core/NumberText.h"
 #include "core/NumberTextGeneral.h"
-#include "platform/SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace tolvarix::testing {
 namespace {

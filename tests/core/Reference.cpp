@@ -18,7 +18,7 @@ class Extended {
   ~Extended() { mpfr_clear(value_); }
   Extended(const Extended&) = delete;
   Extended& operator=(const Extended&) = delete;
-  mpfr_ptr get() { return value_; }
+  mpfr_ptr Get() { return value_; }
 
  private:
   mpfr_t value_;
@@ -48,8 +48,8 @@ void SetPow10(mpfr_ptr out, int n) {
   Extended factor;
   for (int bit = 4; bit <= 12; ++bit) {
     if (((n >> bit) & 1) == 0) continue;
-    mpfr_ui_pow_ui(factor.get(), 10, 1UL << bit, MPFR_RNDN);  // nearest to 10^(2^bit)
-    mpfr_mul(out, out, factor.get(), MPFR_RNDN);
+    mpfr_ui_pow_ui(factor.Get(), 10, 1UL << bit, MPFR_RNDN);  // nearest to 10^(2^bit)
+    mpfr_mul(out, out, factor.Get(), MPFR_RNDN);
   }
 }
 
@@ -59,10 +59,10 @@ long double ToLongDouble(mpfr_ptr x) {
 
 double NarrowDouble(mpfr_ptr x) {
   Extended magnitude;
-  mpfr_abs(magnitude.get(), x, MPFR_RNDN);
-  if (mpfr_cmp_si_2exp(magnitude.get(), 1, -1074) < 0) return mpfr_signbit(x) ? -0.0 : 0.0;
-  if (mpfr_cmp_si_2exp(magnitude.get(), 1, 1023) >= 0 &&
-      mpfr_cmp_si_2exp(magnitude.get(), 1, 1024) < 0) {
+  mpfr_abs(magnitude.Get(), x, MPFR_RNDN);
+  if (mpfr_cmp_si_2exp(magnitude.Get(), 1, -1074) < 0) return mpfr_signbit(x) ? -0.0 : 0.0;
+  if (mpfr_cmp_si_2exp(magnitude.Get(), 1, 1023) >= 0 &&
+      mpfr_cmp_si_2exp(magnitude.Get(), 1, 1024) < 0) {
     return mpfr_get_d(x, MPFR_RNDZ);
   }
   return mpfr_get_d(x, MPFR_RNDN);
@@ -70,10 +70,10 @@ double NarrowDouble(mpfr_ptr x) {
 
 float NarrowSingle(mpfr_ptr x) {
   Extended magnitude;
-  mpfr_abs(magnitude.get(), x, MPFR_RNDN);
-  if (mpfr_cmp_si_2exp(magnitude.get(), 1, -149) < 0) return mpfr_signbit(x) ? -0.0f : 0.0f;
-  if (mpfr_cmp_si_2exp(magnitude.get(), 1, 127) >= 0 &&
-      mpfr_cmp_si_2exp(magnitude.get(), 1, 128) < 0) {
+  mpfr_abs(magnitude.Get(), x, MPFR_RNDN);
+  if (mpfr_cmp_si_2exp(magnitude.Get(), 1, -149) < 0) return mpfr_signbit(x) ? -0.0f : 0.0f;
+  if (mpfr_cmp_si_2exp(magnitude.Get(), 1, 127) >= 0 &&
+      mpfr_cmp_si_2exp(magnitude.Get(), 1, 128) < 0) {
     return mpfr_get_flt(x, MPFR_RNDZ);
   }
   return mpfr_get_flt(x, MPFR_RNDN);
@@ -83,30 +83,30 @@ float NarrowSingle(mpfr_ptr x) {
 
 long double Pow10(int n) {
   Extended power;
-  SetPow10(power.get(), n);
-  return ToLongDouble(power.get());
+  SetPow10(power.Get(), n);
+  return ToLongDouble(power.Get());
 }
 
 std::optional<ReadValue> Read(std::uint64_t mantissa, int decimal_exponent, bool negative) {
   Extended m, power, value;
-  mpfr_set_uj(m.get(), mantissa, MPFR_RNDN);
-  SetPow10(power.get(), decimal_exponent < 0 ? -decimal_exponent : decimal_exponent);
-  const bool overflow = RoundToExtended(value.get(), [&] {
-    return decimal_exponent >= 0 ? mpfr_mul(value.get(), m.get(), power.get(), MPFR_RNDN)
-                                 : mpfr_div(value.get(), m.get(), power.get(), MPFR_RNDN);
+  mpfr_set_uj(m.Get(), mantissa, MPFR_RNDN);
+  SetPow10(power.Get(), decimal_exponent < 0 ? -decimal_exponent : decimal_exponent);
+  const bool overflow = RoundToExtended(value.Get(), [&] {
+    return decimal_exponent >= 0 ? mpfr_mul(value.Get(), m.Get(), power.Get(), MPFR_RNDN)
+                                 : mpfr_div(value.Get(), m.Get(), power.Get(), MPFR_RNDN);
   });
   if (overflow) return std::nullopt;
-  if (negative) mpfr_neg(value.get(), value.get(), MPFR_RNDN);
-  return ReadValue{NarrowDouble(value.get()), NarrowSingle(value.get())};
+  if (negative) mpfr_neg(value.Get(), value.Get(), MPFR_RNDN);
+  return ReadValue{NarrowDouble(value.Get()), NarrowSingle(value.Get())};
 }
 
 double Scale(double value, double factor) {
   Extended a, b, product;
-  mpfr_set_d(a.get(), value, MPFR_RNDN);
-  mpfr_set_d(b.get(), factor, MPFR_RNDN);
-  RoundToExtended(product.get(),
-                  [&] { return mpfr_mul(product.get(), a.get(), b.get(), MPFR_RNDN); });
-  return mpfr_get_d(product.get(), MPFR_RNDN);
+  mpfr_set_d(a.Get(), value, MPFR_RNDN);
+  mpfr_set_d(b.Get(), factor, MPFR_RNDN);
+  RoundToExtended(product.Get(),
+                  [&] { return mpfr_mul(product.Get(), a.Get(), b.Get(), MPFR_RNDN); });
+  return mpfr_get_d(product.Get(), MPFR_RNDN);
 }
 
 float SingleOperation(float first, char op, float second) {
@@ -144,46 +144,46 @@ float SingleOperation(float first, char op, float second) {
 std::string Write(double value) {
   std::string text = std::signbit(value) ? "-" : "";
   Extended a, x, power, bound;
-  mpfr_set_d(a.get(), std::fabs(value), MPFR_RNDN);
+  mpfr_set_d(a.Get(), std::fabs(value), MPFR_RNDN);
   std::string digits;
   long k = 1;
   if (value != 0) {
     // a = 2^E * (1 + f); t = the seven bits after the leading one.
-    const long binary_exponent = mpfr_get_exp(a.get()) - 1;
+    const long binary_exponent = mpfr_get_exp(a.Get()) - 1;
     Extended fraction;
-    mpfr_mul_2si(fraction.get(), a.get(), -binary_exponent, MPFR_RNDN);
-    mpfr_sub_ui(fraction.get(), fraction.get(), 1, MPFR_RNDN);
-    mpfr_mul_ui(fraction.get(), fraction.get(), 128, MPFR_RNDN);
-    const long top_bits = mpfr_get_si(fraction.get(), MPFR_RNDD);
+    mpfr_mul_2si(fraction.Get(), a.Get(), -binary_exponent, MPFR_RNDN);
+    mpfr_sub_ui(fraction.Get(), fraction.Get(), 1, MPFR_RNDN);
+    mpfr_mul_ui(fraction.Get(), fraction.Get(), 128, MPFR_RNDN);
+    const long top_bits = mpfr_get_si(fraction.Get(), MPFR_RNDD);
     const long numerator = 19728 * binary_exponent + 154 * top_bits;
     k = numerator >= 0 ? (numerator + 65535) / 65536 : -((-numerator) / 65536);
     long n = k + 6;
     if (n >= 0) {
       if (n > 19) n = 19;
       if (n >= k) {
-        SetPow10(power.get(), static_cast<int>(n - k));
-        mpfr_mul(x.get(), a.get(), power.get(), MPFR_RNDN);
+        SetPow10(power.Get(), static_cast<int>(n - k));
+        mpfr_mul(x.Get(), a.Get(), power.Get(), MPFR_RNDN);
       } else {
-        SetPow10(power.get(), static_cast<int>(k - n));
-        mpfr_div(x.get(), a.get(), power.get(), MPFR_RNDN);
+        SetPow10(power.Get(), static_cast<int>(k - n));
+        mpfr_div(x.Get(), a.Get(), power.Get(), MPFR_RNDN);
       }
-      SetPow10(bound.get(), static_cast<int>(n));
-      if (mpfr_cmp(x.get(), bound.get()) > 0) {
+      SetPow10(bound.Get(), static_cast<int>(n));
+      if (mpfr_cmp(x.Get(), bound.Get()) > 0) {
         ++k, ++n;
       } else {
         if (n >= 1) {
-          SetPow10(bound.get(), static_cast<int>(n - 1));
+          SetPow10(bound.Get(), static_cast<int>(n - 1));
         } else {
-          mpfr_set_ui(bound.get(), 1, MPFR_RNDN);
-          SetPow10(power.get(), 1);
-          mpfr_div(bound.get(), bound.get(), power.get(), MPFR_RNDN);
+          mpfr_set_ui(bound.Get(), 1, MPFR_RNDN);
+          SetPow10(power.Get(), 1);
+          mpfr_div(bound.Get(), bound.Get(), power.Get(), MPFR_RNDN);
         }
-        if (mpfr_cmp(x.get(), bound.get()) < 0) --k, --n;
+        if (mpfr_cmp(x.Get(), bound.Get()) < 0) --k, --n;
       }
       if (n >= 0) {
-        mpfr_rint(x.get(), x.get(), MPFR_RNDN);
+        mpfr_rint(x.Get(), x.Get(), MPFR_RNDN);
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%ju", mpfr_get_uj(x.get(), MPFR_RNDN));
+        std::snprintf(buffer, sizeof buffer, "%ju", mpfr_get_uj(x.Get(), MPFR_RNDN));
         const std::string rounded = buffer;
         if (n == 0) {
           if (rounded == "1") digits = "1", ++k;

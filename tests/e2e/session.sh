@@ -23,13 +23,12 @@ stop_session() {
 }
 trap stop_session EXIT
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 # Starts Xvfb on a free display and openbox in it.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -1 "$work/display")"
+  start_xvfb "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" "$work/xvfb.log"
+  pids+=("$xvfb_pid")
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do

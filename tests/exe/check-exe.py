@@ -1,10 +1,11 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Checks a built Tolvarix.exe by its headers, as Windows and Explorer read them: the machine and
 format, the program kind, the version record, the application icon MAINICON, the form description
 TWINFORM (byte for byte the one in the sources), and the manifest. Needs neither Windows nor Wine,
 so the 32-bit exe, which cannot run here, is checked this way.
 
-Usage: check-exe.py EXE {i386|amd64} FORM-DESCRIPTION
+Usage: check-exe.py EXE {i386|amd64} FORM-DESCRIPTION FILE-VERSION PRODUCT-VERSION
+(the versions as the build states them, such as 1.1.1.16 and 1.0.0.0)
 Prints one line per check and "N passed, M failed"; ends non-zero on any failure.
 """
 import struct
@@ -12,7 +13,7 @@ import sys
 
 import pefile
 
-exe, machine, form_path = sys.argv[1], sys.argv[2], sys.argv[3]
+exe, machine, form_path, file_version, product_version = sys.argv[1:6]
 failures = 0
 checks = 0
 
@@ -44,16 +45,16 @@ def version(ms, ls):
     return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
 
 
-check(fixed is not None and version(fixed.FileVersionMS, fixed.FileVersionLS) == "1.1.1.16",
-      "fixed file version 1.1.1.16")
-check(fixed is not None and version(fixed.ProductVersionMS, fixed.ProductVersionLS) == "1.0.0.0",
-      "fixed product version 1.0.0.0")
+check(fixed is not None and version(fixed.FileVersionMS, fixed.FileVersionLS) == file_version,
+      f"fixed file version {file_version}")
+check(fixed is not None and version(fixed.ProductVersionMS, fixed.ProductVersionLS) == product_version,
+      f"fixed product version {product_version}")
 texts = {}
 for info in getattr(pe, "FileInfo", [[]])[0]:
     for table in getattr(info, "StringTable", []):
         for key, value in table.entries.items():
             texts[key.decode()] = value.decode()
-expected_texts = {"FileDescription": "Tolvarix", "FileVersion": "1.1.1.16", "ProductVersion": "1.0.0.0",
+expected_texts = {"FileDescription": "Tolvarix", "FileVersion": file_version, "ProductVersion": product_version,
                   "InternalName": "", "LegalCopyright": "", "LegalTrademarks": "", "OriginalFilename": "",
                   "ProductName": "", "Comments": ""}
 for key, value in expected_texts.items():

@@ -44,9 +44,9 @@ class FormDescriptionTest : public QObject {
     QCOMPARE(root.properties[1].value.text, std::string("it's \xC2\xB5m"));
     QCOMPARE(root.properties[2].name, std::string("Font.Style"));
     QCOMPARE(root.properties[2].value.items, (std::vector<std::string>{"fsBold", "fsItalic"}));
-    QCOMPARE(root.properties[3].value.kind, TPropertyValue::Kind::Set);
+    QCOMPARE(root.properties[3].value.kind, TPropertyValue::Kind::kSet);
     QVERIFY(root.properties[3].value.items.empty());
-    QCOMPARE(root.properties[4].value.kind, TPropertyValue::Kind::Identifier);
+    QCOMPARE(root.properties[4].value.kind, TPropertyValue::Kind::kIdentifier);
     QCOMPARE(root.properties[4].line, 8);
     QCOMPARE(root.children.size(), std::size_t{1});
     QCOMPARE(root.children[0].properties[0].value.text, std::string("InnerClick"));
@@ -115,6 +115,10 @@ class FormDescriptionTest : public QObject {
     QTest::newRow("an unknown active control") << "ActiveControl = CalcEdit"
                                                << "ActiveControl = Calc"
                                                << "no component named Calc";
+    QTest::newRow("an active control that takes no focus")
+        << "ActiveControl = CalcEdit"
+        << "ActiveControl = toMM"
+        << "Error reading TWINFORM, line 20: toMM cannot take the focus";
     QTest::newRow("an icon not there") << "Icon = 'MAINICON'"
                                        << "Icon = 'NOICON'"
                                        << "Resource NOICON not found";
@@ -134,6 +138,8 @@ class FormDescriptionTest : public QObject {
       QVERIFY2(text.contains(from), qPrintable(from));
       text.replace(text.lastIndexOf(from), from.size(), to);
     }
+    // Read after the catch, which the analyzer does not follow.
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     const std::size_t before = Application->Components().size();
     TWinForm* form = nullptr;
     try {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "ui/WinMain.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
@@ -704,12 +704,12 @@ void LoggedOff() {
   Check(false, "the program ended with the session");
 }
 
-enum class Run { Whole, Maximized, Minimized, LogOff };
-Run run = Run::Whole;
+enum class Run { kWhole, kMaximized, kMinimized, kLogOff };
+Run run = Run::kWhole;
 
 DWORD WINAPI Drive(void*) {
   switch (run) {
-    case Run::Whole:
+    case Run::kWhole:
       if (FindTheWindow()) {
         TheWindowAtStart();
         TypingAndClicking();
@@ -719,13 +719,13 @@ DWORD WINAPI Drive(void*) {
         AccessibleNames();
       }
       break;
-    case Run::Maximized:
+    case Run::kMaximized:
       StartedMaximized();
       break;
-    case Run::Minimized:
+    case Run::kMinimized:
       StartedMinimized();
       break;
-    case Run::LogOff:
+    case Run::kLogOff:
       LoggedOff();
       break;
   }
@@ -762,20 +762,20 @@ bool RunAgain(const char* mode, WORD show) {
 int main(int argc, char** argv) {
   const std::string argument = argc > 1 ? argv[1] : "";
   if (argument == "--maximized") {
-    run = Run::Maximized;
+    run = Run::kMaximized;
   } else if (argument == "--minimized") {
-    run = Run::Minimized;
+    run = Run::kMinimized;
   } else if (argument == "--log-off") {
-    run = Run::LogOff;
+    run = Run::kLogOff;
   } else {
     screenshotFolder = argument;
   }
   programThread = GetCurrentThreadId();
   const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
-  const int result = RunProgram(argc, argv, WinMain);
+  const int result = StartProgram(argc, argv);
   const bool driverEnded = WaitForSingleObject(driver, 10000) == WAIT_OBJECT_0;
   Check(driverEnded && result == 0, "the program ended with exit code 0 once its window closed");
-  if (run != Run::Whole) return failed == 0 ? 0 : 1;  // the run that started this one counts it
+  if (run != Run::kWhole) return failed == 0 ? 0 : 1;  // the run that started this one counts it
   Check(RunAgain("--maximized", SW_SHOWMAXIMIZED),
         "a start maximized passed its checks, and Alt+F4 ended it");
   Check(RunAgain("--minimized", SW_SHOWMINNOACTIVE), "a start minimized passed its checks");

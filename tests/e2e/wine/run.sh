@@ -10,28 +10,17 @@ set -euo pipefail
 wine_run=$1
 driver=$2
 outdir=$3
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$outdir"
 rm -f "$outdir"/window.bmp "$outdir"/error.bmp
 
-display=""
-for n in $(seq 120 160); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
+source "$here/../xvfb.sh"
+start_xvfb 1024x768
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 
 log="$outdir/wine-e2e.log"
 status=0
-DISPLAY=$display timeout 300 "$wine_run" "$driver" "Z:$outdir" | tee "$log" || status=$?
+timeout 300 "$wine_run" "$driver" "Z:$outdir" | tee "$log" || status=$?
 
 summary=$(tail -n 1 "$log" | tr -d '\r')
 if [ "$status" -ne 0 ]; then

@@ -4,6 +4,7 @@
 // one place by the front end. Each carries its message text and nothing else that is read.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,5 +62,23 @@ class EUnderflow : public EMathError {
 // empty and its last byte, taken unsigned, is above '.' (0x2E). A message that ends in '.', a
 // space, a line break, ')' or any other byte up to 0x2E is shown as it is.
 std::string DisplayText(std::string_view message);
+
+// What a front end makes of the error it is handling.
+struct CaughtError {
+  // The error, kept alive for as long as this lives.
+  std::exception_ptr holder;
+  // The error when it is of the Exception family; null otherwise.
+  const Exception* exception = nullptr;
+  // An EAbort, which is never shown.
+  bool silent = false;
+  // What an error box shows: the message by DisplayText ("Unknown error" for an error that
+  // carries no text).
+  std::string text;
+};
+
+// The one recovery from an error, called inside a catch handler: restores the floating-point
+// environment (RestoreFloatEnvironment) and tells what the error being handled is and how it is
+// shown. The window's message wrapper, the terminal front end and the fuzz targets all use it.
+CaughtError RecoverCaughtError();
 
 }  // namespace tolvarix

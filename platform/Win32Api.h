@@ -50,6 +50,8 @@ constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONSTOP = 0x00000010;
 constexpr int IDOK = 1;
 
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_SHOWDEFAULT = 10;
 
 // The value at `index` of the window's data; only GWL_EXSTYLE is kept. 0 for an unknown window or
@@ -64,10 +66,5 @@ LONG SetWindowLongA(HWND window, int index, LONG value);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 }  // namespace tolvarix
-
-// The program's entry, called once by the platform's start-up code after the floating-point
-// environment is set and the application object exists; its result is the exit code.
-int WINAPI WinMain(tolvarix::HINSTANCE instance, tolvarix::HINSTANCE previous,
-                   tolvarix::LPSTR commandLine, int showCommand);
 
 #endif

@@ -1,0 +1,424 @@
+// The components and controls, the same on every system: ownership, the reading of property
+// values, and what the controls do with their settings. What touches the window system goes
+// through platform/Backend.h.
+#include "platform/Controls.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+#include "platform/Backend.h"
+
+namespace tolvarix {
+
+// ---- Property values
+
+namespace {
+
+[[noreturn]] void ThrowBadValue(const TProperty& property, std::string_view expected) {
+  throw EReadError({}, property.line, property.name + " takes " + std::string(expected));
+}
+
+std::string ReadErrorMessage(const std::string& source, int line, const std::string& reason) {
+  return "Error reading " + (source.empty() ? std::string() : source + ", ") + "line " +
+         std::to_string(line) + ": " + reason;
+}
+
+}  // namespace
+
+EReadError::EReadError(std::string source, int line, std::string reason)
+    : Exception(ReadErrorMessage(source, line, reason)),
+      source_(std::move(source)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+[[noreturn]] void ThrowUnknownProperty(const TProperty& property) {
+  throw EReadError({}, property.line, "property " + property.name + " does not exist");
+}
+
+int ReadInteger(const TProperty& property) {
+  const auto& value = property.value;
+  if (value.kind != TPropertyValue::Kind::kInteger || value.integer < -1000000 ||
+      value.integer > 1000000) {
+    ThrowBadValue(property, "an integer");
+  }
+  return static_cast<int>(value.integer);
+}
+
+bool ReadBoolean(const TProperty& property) {
+  return ReadIdentifier(property, {"False", "True"}) == "True";
+}
+
+std::string ReadString(const TProperty& property) {
+  if (property.value.kind != TPropertyValue::Kind::kString) ThrowBadValue(property, "a string");
+  return FromFormText(property.value.text);
+}
+
+std::string ReadIdentifier(const TProperty& property,
+                           std::initializer_list<std::string_view> allowed) {
+  const auto& value = property.value;
+  if (value.kind != TPropertyValue::Kind::kIdentifier ||
+      std::find(allowed.begin(), allowed.end(), value.text) == allowed.end()) {
+    std::string list;
+    for (const auto item : allowed)
+      list += (list.empty() ? "" : ", ") + std::string(item);
+    ThrowBadValue(property, "one of " + list);
+  }
+  return value.text;
+}
+
+std::vector<std::string> ReadSet(const TProperty& property,
+                                 std::initializer_list<std::string_view> allowed) {
+  const auto& value = property.value;
+  bool valid = value.kind == TPropertyValue::Kind::kSet;
+  for (const auto& item : value.items) {
+    valid = valid && std::find(allowed.begin(), allowed.end(), item) != allowed.end();
+  }
+  if (!valid) ThrowBadValue(property, "a set");
+  return value.items;
+}
+
+// ---- Components
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+  if (owner_) owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_) std::erase(owner_->components_, this);
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty())
+    delete components_.back();  // each erases itself
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  for (auto* component : components_) {
+    if (component->Name() == name) return component;
+  }
+  return nullptr;
+}
+
+void TComponent::SetProperty(const TProperty& property, const TReader&) {
+  ThrowUnknownProperty(property);
+}
+
+// ---- Controls
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+  if (native_) DetachNative(*native_);
+  DestroyComponents();
+  FreeNative(native_);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  parent_ = parent;
+  if (native_) SetNativeParent(*native_, parent ? parent->Native() : nullptr);
+  if (parentFont_ && parent) {
+    font_ = parent->Font();
+    if (native_) SetNativeFont(*native_, font_);
+  }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (native_) SetNativeBounds(*native_, left_, top_, width_, height_);
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  parentFont_ = false;
+  if (native_) SetNativeFont(*native_, font_);
+}
+
+void TControl::SetProperty(const TProperty& property, const TReader& reader) {
+  const std::string& name = property.name;
+  if (name == "Left") {
+    SetBounds(ReadInteger(property), top_, width_, height_);
+  } else if (name == "Top") {
+    SetBounds(left_, ReadInteger(property), width_, height_);
+  } else if (name == "Width") {
+    SetBounds(left_, top_, ReadInteger(property), height_);
+  } else if (name == "Height") {
+    SetBounds(left_, top_, width_, ReadInteger(property));
+  } else if (name == "ParentFont") {
+    parentFont_ = ReadBoolean(property);
+    if (parentFont_ && parent_) {
+      font_ = parent_->Font();
+      if (native_) SetNativeFont(*native_, font_);
+    }
+  } else if (name == "Hint") {
+    hint_ = ReadString(property);
+  } else if (name == "ShowHint") {
+    showHint_ = ReadBoolean(property);
+    parentShowHint_ = false;
+  } else if (name == "ParentShowHint") {
+    parentShowHint_ = ReadBoolean(property);
+  } else if (name.starts_with("Font.")) {
+    TFont font = font_;
+    if (name == "Font.Name") {
+      font.Name = ReadString(property);
+    } else if (name == "Font.Height") {
+      font.Height = ReadInteger(property);
+    } else if (name == "Font.Style") {
+      const auto style = ReadSet(property, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+      const auto has = [&](std::string_view s) {
+        return std::find(style.begin(), style.end(), s) != style.end();
+      };
+      font.Bold = has("fsBold");
+      font.Italic = has("fsItalic");
+      font.Underline = has("fsUnderline");
+      font.StrikeOut = has("fsStrikeOut");
+    } else if (name == "Font.Color") {
+      ReadIdentifier(property, {"clWindowText", "clBtnText"});  // the theme's text colour
+    } else if (name == "Font.Charset") {
+      ReadIdentifier(property, {"DEFAULT_CHARSET", "ANSI_CHARSET"});
+    } else {
+      ThrowUnknownProperty(property);
+    }
+    SetFont(font);
+  } else {
+    TComponent::SetProperty(property, reader);
+  }
+}
+
+bool TControl::ShowHint() const {
+  return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_;
+}
+
+std::string TControl::AccessibleName() const {
+  // "Name (Ctrl+1)": the parenthesised key at the end is the shortcut, spoken apart from the name.
+  const std::size_t open = hint_.rfind(" (");
+  if (open != std::string::npos && hint_.ends_with(')')) {
+    const std::string_view key = std::string_view(hint_).substr(open + 2);
+    for (const std::string_view modifier : {"Ctrl+", "Shift+", "Alt+"}) {
+      if (key.starts_with(modifier)) return hint_.substr(0, open);
+    }
+  }
+  return hint_;
+}
+
+void TControl::Loaded() {
+  if (native_) SetNativeHint(*native_, ShowHint() ? hint_ : std::string(), AccessibleName());
+}
+
+void TControl::SetName(std::string name) {
+  TComponent::SetName(std::move(name));
+  // The window bears the control's name where the window system keeps one, for tests and tools.
+  if (native_) SetNativeName(*native_, Name());
+}
+
+void TWinControl::SetProperty(const TProperty& property, const TReader& reader) {
+  if (property.name == "TabOrder") {
+    ReadInteger(property);
+  } else {
+    TControl::SetProperty(property, reader);
+  }
+}
+
+void HandleCaughtError(TObject* sender) noexcept {
+  try {
+    const CaughtError caught = RecoverCaughtError();
+    if (!Application) return;
+    if (caught.exception) {
+      Application->HandleException(sender, *caught.exception);
+    } else {
+      Application->ShowUnknownError(caught.text);
+    }
+  } catch (...) {
+    // The error report itself failed (no memory for the box): nothing is left to tell it with.
+  }
+}
+
+// ---- The edit field
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+  native_ = CreateEditNative(*this);
+  SetMaxLength(0);
+}
+
+std::string TEdit::Text() const {
+  return EditText(*native_);
+}
+
+void TEdit::SetText(std::string_view text) {
+  SetEditText(*native_, text);
+}
+
+void TEdit::SelectAll() {
+  SelectEditText(*native_);
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+  SetEditMaxLength(*native_, std::max(maxLength, 0));
+}
+
+void TEdit::DoEnter(bool byClick, bool withActivation) {
+  if (autoSelect_ && !byClick && !(entered_ && withActivation)) SelectAll();
+  entered_ = true;
+}
+
+void TEdit::SetProperty(const TProperty& property, const TReader& reader) {
+  const std::string& name = property.name;
+  if (name == "Text") {
+    SetText(ReadString(property));
+  } else if (name == "AutoSelect") {
+    SetAutoSelect(ReadBoolean(property));
+  } else if (name == "MaxLength") {
+    SetMaxLength(ReadInteger(property));
+  } else if (name == "OnKeyPress") {
+    OnKeyPress = reader.FindKeyPressEvent(property);
+  } else {
+    TWinControl::SetProperty(property, reader);
+  }
+}
+
+// ---- The tool bar and its buttons
+
+TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
+  native_ = CreateToolBarNative(*this);
+}
+
+void TToolBar::SetProperty(const TProperty& property, const TReader& reader) {
+  const std::string& name = property.name;
+  if (name == "ButtonWidth") {
+    buttonWidth_ = ReadInteger(property);
+  } else if (name == "ButtonHeight") {
+    buttonHeight_ = ReadInteger(property);
+  } else if (name == "Flat") {
+    flat_ = ReadBoolean(property);
+  } else if (name == "Align") {
+    ReadIdentifier(property, {"alNone"});
+  } else if (name == "EdgeBorders") {
+    if (!ReadSet(property, {}).empty()) ThrowUnknownProperty(property);
+  } else if (name == "ShowCaptions") {
+    if (!ReadBoolean(property)) ThrowUnknownProperty(property);  // buttons show their captions
+  } else {
+    TWinControl::SetProperty(property, reader);
+  }
+}
+
+std::vector<TToolButton*> TToolBar::Buttons() const {
+  std::vector<TToolButton*> buttons;
+  if (Owner()) {
+    for (auto* component : Owner()->Components()) {
+      auto* button = dynamic_cast<TToolButton*>(component);
+      if (button && button->Parent() == this) buttons.push_back(button);
+    }
+  }
+  std::stable_sort(buttons.begin(), buttons.end(), [](const TToolButton* a, const TToolButton* b) {
+    return a->Left() < b->Left();
+  });
+  return buttons;
+}
+
+std::vector<TToolButton*> TToolBar::GroupOf(const TToolButton* button) const {
+  const auto inGroup = [](const TToolButton* b) {
+    return b->Style() == TToolButton::TStyle::kCheck && b->Grouped();
+  };
+  if (!inGroup(button)) return {};
+  const std::vector<TToolButton*> buttons = Buttons();
+  auto first = std::find(buttons.begin(), buttons.end(), button);
+  if (first == buttons.end()) return {};
+  auto last = first + 1;
+  while (first != buttons.begin() && inGroup(*(first - 1)))
+    --first;
+  while (last != buttons.end() && inGroup(*last))
+    ++last;
+  return {first, last};
+}
+
+// Places the buttons in one row 2 pixels below the top edge, each ButtonWidth x ButtonHeight, in
+// the order of their Left, a Wrap button ending its row; adjacent grouped check buttons form one
+// group, in which one button is down at most, and exactly one unless the group allows all up.
+void TToolBar::Loaded() {
+  TWinControl::Loaded();
+  std::vector<TButtonLayout> layout;
+  int left = 0;
+  int top = 2;
+  int group = 0;
+  bool inGroup = false;
+  for (TToolButton* button : Buttons()) {
+    const bool check = button->Style() == TToolButton::TStyle::kCheck;
+    if (check && button->Grouped()) {
+      if (!inGroup) ++group;
+      inGroup = true;
+    } else {
+      inGroup = false;
+    }
+    layout.push_back({button->Native(), button->Caption(), left, top, check, inGroup ? group : 0,
+                      !button->AllowAllUp(), button->down_, button->Wrap()});
+    left += buttonWidth_;
+    if (button->Wrap()) {
+      left = 0;
+      top += buttonHeight_;
+    }
+  }
+  ArrangeToolBar(*native_, layout, buttonWidth_, buttonHeight_, flat_);
+  for (TToolButton* button : Buttons())
+    button->arranged_ = true;
+}
+
+TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
+  native_ = CreateToolButtonNative(*this);
+}
+
+void TToolButton::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (arranged_) SetButtonCaption(*native_, caption_);
+}
+
+bool TToolButton::Down() const {
+  return arranged_ && style_ == TStyle::kCheck ? ButtonDown(*native_) : down_;
+}
+
+void TToolButton::SetDown(bool down) {
+  down_ = down;
+  if (!arranged_ || style_ != TStyle::kCheck) return;
+  if (!down && grouped_ && !allowAllUp_) return;
+  SetButtonDown(*native_, down);
+  if (!down || !Parent()) return;
+  for (TToolButton* other : static_cast<TToolBar*>(Parent())->GroupOf(this)) {
+    if (other != this) SetButtonDown(*other->native_, false);
+  }
+}
+
+void TToolButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TToolButton::Press() {
+  if (style_ == TStyle::kCheck) SetDown(!Down() || (grouped_ && !allowAllUp_));
+  Click();
+}
+
+void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {
+  const std::string& name = property.name;
+  if (name == "Caption") {
+    SetCaption(ReadString(property));
+  } else if (name == "Down") {
+    SetDown(ReadBoolean(property));
+  } else if (name == "Style") {
+    style_ = ReadIdentifier(property, {"tbsButton", "tbsCheck"}) == "tbsCheck" ? TStyle::kCheck
+                                                                               : TStyle::kButton;
+  } else if (name == "Grouped") {
+    grouped_ = ReadBoolean(property);
+  } else if (name == "AllowAllUp") {
+    allowAllUp_ = ReadBoolean(property);
+  } else if (name == "Wrap") {
+    wrap_ = ReadBoolean(property);
+  } else if (name == "OnClick") {
+    OnClick = reader.FindNotifyEvent(property);
+  } else {
+    TControl::SetProperty(property, reader);
+  }
+}
+
+}  // namespace tolvarix

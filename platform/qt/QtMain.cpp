@@ -1,6 +1,0 @@
-// The process entry of the Qt backend: the platform's start, then WinMain.
-#include "platform/Forms.h"
-
-int main(int argc, char** argv) {
-  return tolvarix::RunProgram(argc, argv, WinMain);
-}
