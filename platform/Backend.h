@@ -7,7 +7,7 @@
 // Each operation works on the backend's own record of a control's window, TNativeControl, with
 // plain values. A backend calls up into the shared side only through the public members of the
 // shared classes: MainWndProc around every message, TEdit::DoEnter and DoExit for the focus,
-// TToolButton::Click, TForm::Close.
+// TToolButton::Click and Press, TForm::Close and IsShortCut.
 //
 // On systems other than Windows a backend also defines the Win32-shaped calls of
 // platform/Win32Api.h (GetWindowLongA, SetWindowLongA, MessageBoxA).
@@ -37,6 +37,9 @@ void SetNativeName(TNativeControl& native, std::string_view name);
 // Moves a child window; a top-level window keeps its place.
 void SetNativeBounds(TNativeControl& native, int left, int top, int width, int height);
 void SetNativeFont(TNativeControl& native, const TFont& font);
+// The tooltip (empty: none) and the name for assistive technology of the control's window, or of
+// its part of its bar's window for a tool button.
+void SetNativeHint(TNativeControl& native, std::string_view tooltip, std::string_view name);
 
 // ---- The edit field
 
@@ -92,6 +95,8 @@ struct TFormSettings {
   TNativeControl* activeControl;
 };
 void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings);
+// From now on `key`, pressed while the form is active, goes to form.IsShortCut and to no control.
+void AddFormShortCut(TForm& form, TShortCut key);
 
 struct TSize {
   int width, height;

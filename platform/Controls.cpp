@@ -179,6 +179,13 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
       font_ = parent_->Font();
       ShowFont();
     }
+  } else if (name == "Hint") {
+    hint_ = ReadString(property);
+  } else if (name == "ShowHint") {
+    showHint_ = ReadBoolean(property);
+    parentShowHint_ = false;
+  } else if (name == "ParentShowHint") {
+    parentShowHint_ = ReadBoolean(property);
   } else if (name.starts_with("Font.")) {
     TFont font = font_;
     if (name == "Font.Name") {
@@ -205,6 +212,26 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
   } else {
     TComponent::SetProperty(property, reader);
   }
+}
+
+bool TControl::ShowHint() const {
+  return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_;
+}
+
+std::string TControl::AccessibleName() const {
+  // "Name (Ctrl+1)": the parenthesised key at the end is the shortcut, spoken apart from the name.
+  const std::size_t open = hint_.rfind(" (");
+  if (open != std::string::npos && hint_.ends_with(')')) {
+    const std::string_view key = std::string_view(hint_).substr(open + 2);
+    for (const std::string_view modifier : {"Ctrl+", "Shift+", "Alt+"}) {
+      if (key.starts_with(modifier)) return hint_.substr(0, open);
+    }
+  }
+  return hint_;
+}
+
+void TControl::Loaded() {
+  if (native_) SetNativeHint(*native_, ShowHint() ? hint_ : std::string(), AccessibleName());
 }
 
 void TControl::SetName(std::string name) {
@@ -337,6 +364,7 @@ std::vector<TToolButton*> TToolBar::GroupOf(const TToolButton* button) const {
 // the order of their Left, a Wrap button ending its row; adjacent grouped check buttons form one
 // group, in which one button is down at most, and exactly one unless the group allows all up.
 void TToolBar::Loaded() {
+  TWinControl::Loaded();
   ArrangeToolBar(*native_, Layout(), Scaled(buttonWidth_), Scaled(buttonHeight_), flat_);
   for (TToolButton* button : Buttons())
     button->arranged_ = true;
@@ -399,6 +427,11 @@ void TToolButton::SetDown(bool down) {
 
 void TToolButton::Click() {
   if (OnClick) OnClick(this);
+}
+
+void TToolButton::Press() {
+  if (style_ == TStyle::kCheck) SetDown(!Down() || (grouped_ && !allowAllUp_));
+  Click();
 }
 
 void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {

@@ -190,6 +190,16 @@ class TControl : public TComponent {
   // Shows the design again at the form's current resolution.
   virtual void ApplyDpi();
 
+  // The hint: the tooltip the control shows when ShowHint is on, and the source of its name for
+  // assistive technology. ShowHint follows the parent's unless it is set (ParentShowHint).
+  const std::string& Hint() const { return hint_; }
+  bool ShowHint() const;
+  // The name screen readers speak: the hint without a trailing shortcut in parentheses, so that
+  // "Millimetres (Ctrl+2)" names the control "Millimetres".
+  std::string AccessibleName() const;
+  // Gives the window its tooltip and its accessible name once the description is read.
+  void Loaded() override;
+
   // The backend's record of the control's window.
   TNativeControl* Native() const { return native_; }
 
@@ -205,6 +215,9 @@ class TControl : public TComponent {
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TFont font_;
   bool parentFont_ = true;
+  std::string hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
 };
 
 // A control with a window of its own, which handles messages. Every message the window system
@@ -305,6 +318,9 @@ class TToolButton : public TControl {
   TNotifyEvent OnClick;
   // The backend's report of a click: runs OnClick.
   void Click();
+  // Does what a click with the mouse does, for a click from the keyboard or a screen reader: the
+  // down state of the button and its group changes, then OnClick runs.
+  void Press();
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
 

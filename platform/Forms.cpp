@@ -200,6 +200,7 @@ void TForm::SetCaption(std::string caption) {
 }
 
 void TForm::Loaded() {
+  TWinControl::Loaded();
   ApplyFormSettings(
       *native_, {borderStyle_, formStyle_, Scaled(clientWidth_), Scaled(clientHeight_), dpi_, icon_,
                  activeControl_ ? activeControl_->Native() : nullptr});
@@ -211,6 +212,21 @@ void TForm::ChangeDpi(int dpi) {
   for (auto* component : Components()) {
     if (auto* control = dynamic_cast<TControl*>(component)) control->ApplyDpi();
   }
+}
+
+void TForm::AddShortCut(TShortCut key, std::function<void()> action) {
+  shortCuts_.emplace_back(key, std::move(action));
+  AddFormShortCut(*this, key);
+}
+
+bool TForm::IsShortCut(TShortCut key) {
+  for (const auto& [shortCut, action] : shortCuts_) {
+    if (shortCut == key) {
+      MainWndProc(action);
+      return true;
+    }
+  }
+  return false;
 }
 
 void TForm::Show() {

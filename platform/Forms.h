@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
@@ -57,6 +59,15 @@ constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
           }};
 }
 
+// A key with its modifiers: the virtual-key code of the key in the low byte ('0' to '9' and 'A'
+// to 'Z' for themselves, kNumPad0 + n for the digit n of the number pad) and the modifier keys
+// above it.
+using TShortCut = std::uint16_t;
+inline constexpr TShortCut kShortCutShift = 0x2000;
+inline constexpr TShortCut kShortCutCtrl = 0x4000;
+inline constexpr TShortCut kShortCutAlt = 0x8000;
+inline constexpr TShortCut kNumPad0 = 0x60;
+
 // A top-level window. Its class, its settings, its controls and the binding of their events
 // come from the form description of its class.
 class TForm : public TWinControl {
@@ -105,6 +116,13 @@ class TForm : public TWinControl {
   // Applies the settings read to the window.
   void Loaded() override;
 
+  // A key of the whole window: pressed while the window is active, whichever control has the
+  // focus, it runs `action` and reaches no control. The backend hands it over to IsShortCut.
+  void AddShortCut(TShortCut key, std::function<void()> action);
+  // Runs the action of `key`, inside the form's MainWndProc; false when the key is none of the
+  // form's.
+  bool IsShortCut(TShortCut key);
+
  private:
   friend class TApplication;  // Run asks for the main form maximized when the program starts so
   bool shown_ = false;
@@ -118,6 +136,7 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
   int dpi_ = kDesignDpi;
+  std::vector<std::pair<TShortCut, std::function<void()>>> shortCuts_;
 };
 
 // The application object, one per process, made by the platform before WinMain runs.

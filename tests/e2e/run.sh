@@ -60,6 +60,18 @@ check "12.5*4 Enter, selected" "$(selected_text)" 50.000000
 type_text '1+2'
 check "other characters are edited in" "$(field_text)" 1+2
 
+echo "== the keyboard's way to the unit buttons"
+type_text 25.4
+xdotool key ctrl+3
+settle
+check "Ctrl+3 on 25.4 mm: 1.000000, selected" "$(selected_text)" 1.000000
+check "inch down" "$(down_button)" 2
+type_text 1
+xdotool key ctrl+2
+settle
+check "Ctrl+2 on 1 inch: 25.400000" "$(field_text)" 25.400000
+check "mm down" "$(down_button)" 1
+
 echo "== an error box"
 type_text '1/0'
 xdotool key Return

@@ -20,6 +20,7 @@
 #include "ui/WinMain.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -268,6 +269,18 @@ void Type(const std::string& text, bool enter) {
     inputs.push_back(input);
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Ctrl pressed with the key `key` (a digit, or VK_NUMPAD0 + digit), as a person presses it.
+void PressCtrlWith(WORD key) {
+  INPUT inputs[4] = {};
+  const WORD codes[4] = {VK_CONTROL, key, key, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = codes[i];
+    inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, inputs, sizeof(INPUT));
 }
 
 void SetText(const std::string& text) {
@@ -589,6 +602,155 @@ void Errors() {
         "after the errors, 1 inch to mm: 25.400000");
 }
 
+// Ctrl+1 to Ctrl+4, of the top row or the number pad, do what clicks on the unit buttons do.
+void Shortcuts() {
+  MakeInchCurrent();
+  SetText("1");
+  SetForegroundWindow(window.main);
+  PressCtrlWith('2');
+  Check(WaitFor([] { return TextOf(window.edit) == "25.400000"; }), "Ctrl+2 on 1 inch: 25.400000");
+  Check(WholeTextSelected(), "the result is selected");
+  CheckEqual(DownButton(), 1, "mm is down");
+  PressCtrlWith(VK_NUMPAD0 + 3);
+  Check(WaitFor([] { return TextOf(window.edit) == "1.000000"; }),
+        "Ctrl with the number pad's 3 on 25.4 mm: 1.000000");
+  CheckEqual(DownButton(), 2, "inch is down");
+  PressCtrlWith('1');
+  Check(WaitFor([] { return TextOf(window.edit) == "25400.000000"; }),
+        "Ctrl+1 on 1 inch: 25400.000000");
+  PressCtrlWith('4');
+  Check(WaitFor([] { return TextOf(window.edit) == "1000.000000"; }),
+        "Ctrl+4 on 25400 micrometres: 1000.000000");
+  CheckEqual(DownButton(), 3, "mil is down");
+
+  // A failed conversion: the box, the number kept, and no digit typed into it.
+  MakeInchCurrent();
+  SetText("1e308");
+  SetForegroundWindow(window.main);
+  PressCtrlWith('1');
+  ErrorBox("Floating point overflow.");
+  CheckEqual(TextOf(window.edit), std::string("1e308"), "Ctrl+1 on 1e308: the field keeps 1e308");
+  CheckEqual(DownButton(), 2, "inch is down again");
+  MakeInchCurrent();
+}
+
+// A tool button's tooltip, shown as the mouse rests on it: neither the focus nor the order of
+// the windows changes.
+void Tooltip() {
+  SetForegroundWindow(window.main);
+  const HWND tips = reinterpret_cast<HWND>(SendMessageA(window.bar, TB_GETTOOLTIPS, 0, 0));
+  Check(tips != nullptr, "the bar has its tooltip control");
+  if (!tips) return;
+  MoveMouseTo(1);
+  MoveMouseTo(1);
+  Check(WaitFor([&] { return IsWindowVisible(tips) != FALSE; }), "resting on mm shows a tooltip");
+  CheckEqual(TextOf(tips), std::string("Millimetres (Ctrl+2)"), "the tooltip of mm");
+  const GUITHREADINFO info = ProgramThreadInfo();
+  Check(info.hwndActive == window.main && info.hwndFocus == window.edit,
+        "the window stays active and the field keeps the focus");
+  Check((GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "the window stays on top");
+  MoveMouseTo(3);
+  Check(WaitFor([&] {
+          return !IsWindowVisible(tips) || TextOf(tips) == "Mils, thousandths of an inch (Ctrl+4)";
+        }),
+        "moving on to mil hides the tooltip of mm or shows that of mil");
+  POINT away{0, 0};
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, away);
+}
+
+std::string Narrow(BSTR text) {
+  std::string result;
+  if (!text) return result;
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  result.resize(static_cast<std::size_t>(std::max(length - 1, 0)));
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), length, nullptr, nullptr);
+  SysFreeString(text);
+  return result;
+}
+
+// IID_IAccessible, written out: the import library's symbol of that name is not the GUID.
+constexpr IID kIAccessible{
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+struct AccessibleView {
+  bool found = false;
+  std::string name;
+  std::string value;
+  long role = 0;
+  long state = 0;
+};
+
+AccessibleView Look(IAccessible* object, long child) {
+  AccessibleView view;
+  VARIANT id;
+  VariantInit(&id);
+  id.vt = VT_I4;
+  id.lVal = child;
+  BSTR text = nullptr;
+  view.found = true;
+  if (object->get_accName(id, &text) == S_OK) view.name = Narrow(text);
+  text = nullptr;
+  if (object->get_accValue(id, &text) == S_OK) view.value = Narrow(text);
+  VARIANT result;
+  VariantInit(&result);
+  if (object->get_accRole(id, &result) == S_OK && result.vt == VT_I4) view.role = result.lVal;
+  VariantClear(&result);
+  if (object->get_accState(id, &result) == S_OK && result.vt == VT_I4) view.state = result.lVal;
+  VariantClear(&result);
+  return view;
+}
+
+// What a screen reader reads through Microsoft Active Accessibility: the standard objects of the
+// field and the bar, as oleacc builds them, with the names the program annotates them with. Where
+// the oleacc at hand leaves something out (Wine's keeps no annotations and has no object of a tool
+// bar's buttons), a note says what it showed instead.
+void AccessibleNames() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IAccessible* edit = nullptr;
+  AccessibleObjectFromWindow(window.edit, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                             reinterpret_cast<void**>(&edit));
+  Check(edit != nullptr, "the field has an accessible object");
+  if (edit) {
+    const AccessibleView view = Look(edit, CHILDID_SELF);
+    edit->Release();
+    CheckEqual(view.role, static_cast<long>(ROLE_SYSTEM_TEXT), "the field's role is text");
+    CheckEqual(view.value, TextOf(window.edit), "the field reports its text");
+    Check((view.state & STATE_SYSTEM_FOCUSED) != 0, "the field reports the focus");
+    if (view.name.empty()) {
+      std::printf("note - this oleacc gives the field no name (the annotation is not kept)\n");
+    } else {
+      CheckEqual(view.name, std::string("Length or operation"), "the field's name");
+    }
+  }
+  IAccessible* bar = nullptr;
+  AccessibleObjectFromWindow(window.bar, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                             reinterpret_cast<void**>(&bar));
+  Check(bar != nullptr, "the bar has an accessible object");
+  if (bar) {
+    long children = 0;
+    bar->get_accChildCount(&children);
+    if (children != 4) {
+      const AccessibleView view = Look(bar, CHILDID_SELF);
+      std::printf(
+          "note - this oleacc shows the bar as role %ld with %ld children, not its four "
+          "buttons\n",
+          view.role, children);
+    } else {
+      const char* const names[] = {"Micrometres", "Millimetres", "Inches",
+                                   "Mils, thousandths of an inch"};
+      for (long i = 0; i < 4; ++i) {
+        const AccessibleView view = Look(bar, i + 1);
+        CheckEqual(view.name, std::string(names[i]), "the name of button " + std::to_string(i));
+        CheckEqual((view.state & STATE_SYSTEM_CHECKED) != 0, Checked(static_cast<int>(i)),
+                   "button " + std::to_string(i) + " reports its checked state");
+      }
+    }
+    bar->Release();
+  }
+  std::fflush(stdout);
+  CoUninitialize();
+}
+
 // Started maximized: the window opens maximized.
 void StartedMaximized() {
   if (!FindTheWindow()) return;
@@ -650,6 +812,9 @@ DWORD WINAPI Drive(void*) {
         MovedToAnotherScreen();
         TypingAndClicking();
         Errors();
+        Shortcuts();
+        Tooltip();
+        AccessibleNames();
       }
       break;
     case Run::kMaximized:
