@@ -7,7 +7,7 @@
 // Each operation works on the backend's own record of a control's window, TNativeControl, with
 // plain values. A backend calls up into the shared side only through the public members of the
 // shared classes: MainWndProc around every message, TEdit::DoEnter and DoExit for the focus,
-// TToolButton::Click, TForm::Close.
+// TToolButton::Click and Press, TForm::Close and IsShortCut.
 //
 // On systems other than Windows a backend also defines the Win32-shaped calls of
 // platform/Win32Api.h (GetWindowLongA, SetWindowLongA, MessageBoxA).
@@ -37,6 +37,9 @@ void SetNativeName(TNativeControl& native, std::string_view name);
 // Moves a child window; a top-level window keeps its place.
 void SetNativeBounds(TNativeControl& native, int left, int top, int width, int height);
 void SetNativeFont(TNativeControl& native, const TFont& font);
+// The tooltip (empty: none) and the name for assistive technology of the control's window, or of
+// its part of its bar's window for a tool button.
+void SetNativeHint(TNativeControl& native, std::string_view tooltip, std::string_view name);
 
 // ---- The edit field
 
@@ -66,6 +69,10 @@ struct TButtonLayout {
 // Puts the buttons into the bar, every one `width` x `height`.
 void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
                     int height, bool flat);
+// Moves the arranged buttons to `buttons`' places, every one `width` x `height`: the form moved
+// to a screen of another resolution.
+void SizeToolBarButtons(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
+                        int height);
 void SetButtonCaption(TNativeControl& button, std::string_view caption);
 // The down state of an arranged check button, as the user left it.
 bool ButtonDown(const TNativeControl& button);
@@ -74,26 +81,33 @@ void SetButtonDown(TNativeControl& button, bool down);
 // ---- The form
 
 TNativeControl* CreateFormNative(TForm& form, std::string_view className);
+// The resolution of the screen the window will be shown on, in pixels per inch, where the program
+// scales its windows itself; 96 where the window system scales them.
+int FormDpi(const TNativeControl& form);
 void SetFormCaption(TNativeControl& form, std::string_view caption);
 
 struct TFormSettings {
   TForm::TBorderStyle borderStyle;
   TForm::TFormStyle formStyle;
-  int clientWidth, clientHeight;
+  int clientWidth, clientHeight;  // scaled to `dpi`
+  int dpi;
   std::string_view icon;  // the icon resource, or empty
   TNativeControl* activeControl;
 };
 void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings);
+// From now on `key`, pressed while the form is active, goes to form.IsShortCut and to no control.
+void AddFormShortCut(TForm& form, TShortCut key);
 
 struct TSize {
   int width, height;
 };
 // Before the form is first shown: readies the window (kept off the task bar when `skipTaskbar`)
-// and tells the size of the whole window, frame included, and of the screen it will go on.
+// and tells the size of the whole window, frame included, and of the screen it will go on, both
+// in the same pixels: the screen's device pixels where the window system's own are scaled.
 void PrepareFirstShow(TNativeControl& form, bool skipTaskbar);
 TSize FrameSize(TNativeControl& form);
 TSize ScreenSize(TNativeControl& form);
-// Places the whole window, frame included, at `left`, `top` of its screen.
+// Places the whole window, frame included, at `left`, `top` of its screen, in those pixels.
 void MoveFrame(TNativeControl& form, int left, int top);
 // Makes the window visible and active; `maximized` for the main form started maximized.
 void ShowFormWindow(TNativeControl& form, bool first, bool maximized);

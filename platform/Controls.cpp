@@ -120,7 +120,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (native_) SetNativeParent(*native_, parent ? parent->Native() : nullptr);
   if (parentFont_ && parent) {
     font_ = parent->Font();
-    if (native_) SetNativeFont(*native_, font_);
+    ShowFont();
   }
 }
 
@@ -129,13 +129,38 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  if (native_) SetNativeBounds(*native_, left_, top_, width_, height_);
+  ShowBounds();
 }
 
 void TControl::SetFont(const TFont& font) {
   font_ = font;
   parentFont_ = false;
-  if (native_) SetNativeFont(*native_, font_);
+  ShowFont();
+}
+
+int TControl::Dpi() const {
+  const TControl* top = this;
+  while (top->Parent())
+    top = top->Parent();
+  const auto* form = dynamic_cast<const TForm*>(top);
+  return form ? form->PixelsPerInch() : kDesignDpi;
+}
+
+void TControl::ApplyDpi() {
+  ShowBounds();
+  ShowFont();
+}
+
+void TControl::ShowBounds() {
+  if (native_)
+    SetNativeBounds(*native_, Scaled(left_), Scaled(top_), Scaled(width_), Scaled(height_));
+}
+
+void TControl::ShowFont() {
+  if (!native_) return;
+  TFont scaled = font_;
+  scaled.Height = Scaled(font_.Height);
+  SetNativeFont(*native_, scaled);
 }
 
 void TControl::SetProperty(const TProperty& property, const TReader& reader) {
@@ -152,8 +177,15 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
     parentFont_ = ReadBoolean(property);
     if (parentFont_ && parent_) {
       font_ = parent_->Font();
-      if (native_) SetNativeFont(*native_, font_);
+      ShowFont();
     }
+  } else if (name == "Hint") {
+    hint_ = ReadString(property);
+  } else if (name == "ShowHint") {
+    showHint_ = ReadBoolean(property);
+    parentShowHint_ = false;
+  } else if (name == "ParentShowHint") {
+    parentShowHint_ = ReadBoolean(property);
   } else if (name.starts_with("Font.")) {
     TFont font = font_;
     if (name == "Font.Name") {
@@ -180,6 +212,26 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
   } else {
     TComponent::SetProperty(property, reader);
   }
+}
+
+bool TControl::ShowHint() const {
+  return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_;
+}
+
+std::string TControl::AccessibleName() const {
+  // "Name (Ctrl+1)": the parenthesised key at the end is the shortcut, spoken apart from the name.
+  const std::size_t open = hint_.rfind(" (");
+  if (open != std::string::npos && hint_.ends_with(')')) {
+    const std::string_view key = std::string_view(hint_).substr(open + 2);
+    for (const std::string_view modifier : {"Ctrl+", "Shift+", "Alt+"}) {
+      if (key.starts_with(modifier)) return hint_.substr(0, open);
+    }
+  }
+  return hint_;
+}
+
+void TControl::Loaded() {
+  if (native_) SetNativeHint(*native_, ShowHint() ? hint_ : std::string(), AccessibleName());
 }
 
 void TControl::SetName(std::string name) {
@@ -312,6 +364,19 @@ std::vector<TToolButton*> TToolBar::GroupOf(const TToolButton* button) const {
 // the order of their Left, a Wrap button ending its row; adjacent grouped check buttons form one
 // group, in which one button is down at most, and exactly one unless the group allows all up.
 void TToolBar::Loaded() {
+  TWinControl::Loaded();
+  ArrangeToolBar(*native_, Layout(), Scaled(buttonWidth_), Scaled(buttonHeight_), flat_);
+  for (TToolButton* button : Buttons())
+    button->arranged_ = true;
+}
+
+void TToolBar::ApplyDpi() {
+  TWinControl::ApplyDpi();
+  // After the font, which may size the buttons to their captions.
+  SizeToolBarButtons(*native_, Layout(), Scaled(buttonWidth_), Scaled(buttonHeight_));
+}
+
+std::vector<TButtonLayout> TToolBar::Layout() const {
   std::vector<TButtonLayout> layout;
   int left = 0;
   int top = 2;
@@ -325,17 +390,15 @@ void TToolBar::Loaded() {
     } else {
       inGroup = false;
     }
-    layout.push_back({button->Native(), button->Caption(), left, top, check, inGroup ? group : 0,
-                      !button->AllowAllUp(), button->down_, button->Wrap()});
+    layout.push_back({button->Native(), button->Caption(), Scaled(left), Scaled(top), check,
+                      inGroup ? group : 0, !button->AllowAllUp(), button->down_, button->Wrap()});
     left += buttonWidth_;
     if (button->Wrap()) {
       left = 0;
       top += buttonHeight_;
     }
   }
-  ArrangeToolBar(*native_, layout, buttonWidth_, buttonHeight_, flat_);
-  for (TToolButton* button : Buttons())
-    button->arranged_ = true;
+  return layout;
 }
 
 TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
@@ -364,6 +427,11 @@ void TToolButton::SetDown(bool down) {
 
 void TToolButton::Click() {
   if (OnClick) OnClick(this);
+}
+
+void TToolButton::Press() {
+  if (style_ == TStyle::kCheck) SetDown(!Down() || (grouped_ && !allowAllUp_));
+  Click();
 }
 
 void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {

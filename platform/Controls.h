@@ -129,7 +129,20 @@ struct TFont {
   bool StrikeOut = false;
 };
 
+// The form description's sizes are pixels at 96 pixels per inch.
+constexpr int kDesignDpi = 96;
+
+// A size of the design (a position, a width or height, a font height) on a screen of `dpi` pixels
+// per inch: value * dpi / 96, rounded to the nearest pixel, halves away from zero, as Win32's
+// MulDiv(value, dpi, 96) gives it. At 96 every size stays as it is.
+constexpr int ScaleToDpi(int value, int dpi) {
+  const long long product = static_cast<long long>(value) * dpi;
+  const long long half = kDesignDpi / 2;
+  return static_cast<int>((product >= 0 ? product + half : product - half) / kDesignDpi);
+}
+
 struct TNativeControl;  // the backend's window record of a control
+struct TButtonLayout;   // where a button of a tool bar goes
 class TWinControl;
 
 // Called inside the handler of an error that MainWndProc caught: restores the floating-point
@@ -169,6 +182,24 @@ class TControl : public TComponent {
   void SetName(std::string name) override;
   void SetProperty(const TProperty& property, const TReader& reader) override;
 
+  // The bounds and font above are the design's, at 96 pixels per inch, whatever the screen. The
+  // window shows them at Dpi(), the resolution of the control's form (96 on no form), each size
+  // scaled from the design by ScaleToDpi, never from a size scaled before.
+  int Dpi() const;
+  int Scaled(int designPixels) const { return ScaleToDpi(designPixels, Dpi()); }
+  // Shows the design again at the form's current resolution.
+  virtual void ApplyDpi();
+
+  // The hint: the tooltip the control shows when ShowHint is on, and the source of its name for
+  // assistive technology. ShowHint follows the parent's unless it is set (ParentShowHint).
+  const std::string& Hint() const { return hint_; }
+  bool ShowHint() const;
+  // The name screen readers speak: the hint without a trailing shortcut in parentheses, so that
+  // "Millimetres (Ctrl+2)" names the control "Millimetres".
+  std::string AccessibleName() const;
+  // Gives the window its tooltip and its accessible name once the description is read.
+  void Loaded() override;
+
   // The backend's record of the control's window.
   TNativeControl* Native() const { return native_; }
 
@@ -177,10 +208,16 @@ class TControl : public TComponent {
   TNativeControl* native_ = nullptr;
 
  private:
+  // The window shows the bounds and the font, scaled to Dpi().
+  void ShowBounds();
+  void ShowFont();
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TFont font_;
   bool parentFont_ = true;
+  std::string hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
 };
 
 // A control with a window of its own, which handles messages. Every message the window system
@@ -250,8 +287,11 @@ class TToolBar : public TWinControl {
   // The buttons of the group `button` belongs to: the adjacent grouped check buttons around it,
   // itself included; empty for a button in no group.
   std::vector<TToolButton*> GroupOf(const TToolButton* button) const;
+  void ApplyDpi() override;
 
  private:
+  // Where each button goes, scaled to Dpi().
+  std::vector<TButtonLayout> Layout() const;
   int buttonWidth_ = 23, buttonHeight_ = 22;
   bool flat_ = false;
 };
@@ -278,6 +318,9 @@ class TToolButton : public TControl {
   TNotifyEvent OnClick;
   // The backend's report of a click: runs OnClick.
   void Click();
+  // Does what a click with the mouse does, for a click from the keyboard or a screen reader: the
+  // down state of the button and its group changes, then OnClick runs.
+  void Press();
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
 

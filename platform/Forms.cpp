@@ -187,6 +187,7 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
 TForm::TForm(TComponent* owner, const TFormClass& formClass)
     : TWinControl(owner), formClass_(formClass) {
   native_ = CreateFormNative(*this, formClass.ClassName);
+  dpi_ = FormDpi(*native_);
 }
 
 TForm::~TForm() {
@@ -199,8 +200,33 @@ void TForm::SetCaption(std::string caption) {
 }
 
 void TForm::Loaded() {
-  ApplyFormSettings(*native_, {borderStyle_, formStyle_, clientWidth_, clientHeight_, icon_,
-                               activeControl_ ? activeControl_->Native() : nullptr});
+  TWinControl::Loaded();
+  ApplyFormSettings(
+      *native_, {borderStyle_, formStyle_, Scaled(clientWidth_), Scaled(clientHeight_), dpi_, icon_,
+                 activeControl_ ? activeControl_->Native() : nullptr});
+}
+
+void TForm::ChangeDpi(int dpi) {
+  dpi_ = dpi;
+  ApplyDpi();
+  for (auto* component : Components()) {
+    if (auto* control = dynamic_cast<TControl*>(component)) control->ApplyDpi();
+  }
+}
+
+void TForm::AddShortCut(TShortCut key, std::function<void()> action) {
+  shortCuts_.emplace_back(key, std::move(action));
+  AddFormShortCut(*this, key);
+}
+
+bool TForm::IsShortCut(TShortCut key) {
+  for (const auto& [shortCut, action] : shortCuts_) {
+    if (shortCut == key) {
+      MainWndProc(action);
+      return true;
+    }
+  }
+  return false;
 }
 
 void TForm::Show() {

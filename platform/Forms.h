@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
@@ -57,6 +59,15 @@ constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
           }};
 }
 
+// A key with its modifiers: the virtual-key code of the key in the low byte ('0' to '9' and 'A'
+// to 'Z' for themselves, kNumPad0 + n for the digit n of the number pad) and the modifier keys
+// above it.
+using TShortCut = std::uint16_t;
+inline constexpr TShortCut kShortCutShift = 0x2000;
+inline constexpr TShortCut kShortCutCtrl = 0x4000;
+inline constexpr TShortCut kShortCutAlt = 0x8000;
+inline constexpr TShortCut kNumPad0 = 0x60;
+
 // A top-level window. Its class, its settings, its controls and the binding of their events
 // come from the form description of its class.
 class TForm : public TWinControl {
@@ -84,6 +95,13 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
   TWinControl* ActiveControl() const { return activeControl_; }
 
+  // The resolution the form is shown at, in pixels per inch: its screen's, taken when the window
+  // is made, where the window system scales nothing itself; 96 otherwise.
+  int PixelsPerInch() const { return dpi_; }
+  // The form moved to a screen of another resolution: every control shows the design again,
+  // scaled to `dpi`. The backend sizes the form's window.
+  void ChangeDpi(int dpi);
+
   // Makes the window visible and active; the first time, placed as Position says: centred, the
   // whole window with its frame, never above or left of the screen's corner.
   void Show();
@@ -98,6 +116,13 @@ class TForm : public TWinControl {
   // Applies the settings read to the window.
   void Loaded() override;
 
+  // A key of the whole window: pressed while the window is active, whichever control has the
+  // focus, it runs `action` and reaches no control. The backend hands it over to IsShortCut.
+  void AddShortCut(TShortCut key, std::function<void()> action);
+  // Runs the action of `key`, inside the form's MainWndProc; false when the key is none of the
+  // form's.
+  bool IsShortCut(TShortCut key);
+
  private:
   friend class TApplication;  // Run asks for the main form maximized when the program starts so
   bool shown_ = false;
@@ -110,6 +135,8 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::kDesigned;
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
+  int dpi_ = kDesignDpi;
+  std::vector<std::pair<TShortCut, std::function<void()>>> shortCuts_;
 };
 
 // The application object, one per process, made by the platform before WinMain runs.

@@ -4,7 +4,8 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libfast-floa
                libmpfr-dev clang libclang-rt-14-dev clang-format clang-tidy)
 # The window, Qt 6 Widgets on X11, with a font for it; and what its end-to-end runs drive it with.
 WINDOW_PACKAGES=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
-E2E_PACKAGES=(xvfb openbox xdotool xclip x11-utils x11-apps netpbm python3-pefile)
+E2E_PACKAGES=(xvfb openbox xdotool xclip x11-utils x11-apps netpbm python3-pefile dbus
+              at-spi2-core python3-pyatspi)
 # The Windows builds (mingw-w64, posix threads; GoogleTest from Debian's sources) and 64-bit Wine
 # to run their tests; the 32-bit Linux build and qemu-i386 to run its tests. Never 32-bit Wine:
 # this machine's kernel runs no 32-bit code, and wine32 breaks the `wine` command; the i686 builds'

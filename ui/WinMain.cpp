@@ -29,9 +29,27 @@ constexpr TPublishedMethod kMethods[] = {
 
 constexpr TFormClass kWinFormClass{"TWinForm", kFields, kMethods};
 
+// The keyboard's way to the unit buttons: Ctrl with the button's place from the left, a digit of
+// the top row or of the number pad, does what a click on the button does.
+constexpr struct {
+  char digit;
+  TToolButton* TWinForm::*button;
+} kUnitKeys[] = {
+    {'1', &TWinForm::toMICRON},
+    {'2', &TWinForm::toMM},
+    {'3', &TWinForm::toINCH},
+    {'4', &TWinForm::toMIL},
+};
+
 }  // namespace
 
-TWinForm::TWinForm(TComponent* owner) : TForm(owner, kWinFormClass) {}
+TWinForm::TWinForm(TComponent* owner) : TForm(owner, kWinFormClass) {
+  for (const auto& key : kUnitKeys) {
+    const auto click = [this, button = key.button] { (this->*button)->Press(); };
+    AddShortCut(kShortCutCtrl | static_cast<TShortCut>(key.digit), click);
+    AddShortCut(kShortCutCtrl | static_cast<TShortCut>(kNumPad0 + (key.digit - '0')), click);
+  }
+}
 
 void TWinForm::toMMClick(TObject*) {
   Convert(LengthUnit::MM);

@@ -7,6 +7,7 @@
 // Implements: the control operations of Backend.h (windows, text, focus reports, buttons, the
 // form's window flags, placing and showing).
 // Left out: scroll bars, docking, images on buttons, and every setting the program does not use.
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <QWindow>
 #include <climits>
@@ -135,6 +137,44 @@ class ButtonWidget final : public QToolButton {
   TToolButton& button_;
 };
 
+// What a screen reader is told of a unit button: a push button that says whether it is checked,
+// whose one action is a click. (Qt's own interface of a checkable tool button calls it a check
+// box, whose "Toggle" would change the button without the click that converts.) The click is
+// queued, so that the reader's call returns before a handler opens an error box.
+class ButtonAccessible final : public QAccessibleWidget {
+ public:
+  explicit ButtonAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name && widget()->accessibleName().isEmpty()) return Button()->text();
+    return QAccessibleWidget::text(type);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = Button()->isCheckable();
+    state.checked = Button()->isChecked();
+    state.pressed = Button()->isDown();
+    return state;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
+    }
+  }
+
+ private:
+  QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleOf(const QString&, QObject* object) {
+  auto* button = dynamic_cast<ButtonWidget*>(object);
+  return button ? new ButtonAccessible(button) : nullptr;
+}
+
 class FormWidget final : public QWidget {
  public:
   explicit FormWidget(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
@@ -241,6 +281,15 @@ void SetEditMaxLength(TNativeControl& edit, int maxLength) {
   }
 }
 
+// The tooltip opens without taking the focus; the accessible name reaches screen readers through
+// AT-SPI.
+void SetNativeHint(TNativeControl& native, std::string_view tooltip, std::string_view name) {
+  if (QWidget* widget = native.widget) {
+    widget->setToolTip(FromUtf8(tooltip));
+    widget->setAccessibleName(FromUtf8(name));
+  }
+}
+
 // ---- The tool bar and its buttons
 
 TNativeControl* CreateToolBarNative(TToolBar& bar) {
@@ -250,6 +299,11 @@ TNativeControl* CreateToolBarNative(TToolBar& bar) {
 }
 
 TNativeControl* CreateToolButtonNative(TToolButton& button) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(AccessibleOf);
+    return true;
+  }();
+  (void)accessible;
   auto* native = new TNativeControl;
   native->widget = new ButtonWidget(button);
   return native;
@@ -278,6 +332,15 @@ void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& butto
   }
 }
 
+void SizeToolBarButtons(TNativeControl&, const std::vector<TButtonLayout>& buttons, int width,
+                        int height) {
+  for (const TButtonLayout& layout : buttons) {
+    if (QWidget* widget = layout.button->widget) {
+      widget->setGeometry(layout.left, layout.top, width, height);
+    }
+  }
+}
+
 void SetButtonCaption(TNativeControl& button, std::string_view caption) {
   if (auto* widget = static_cast<QToolButton*>(button.widget.data())) {
     widget->setText(FromUtf8(caption));
@@ -299,6 +362,12 @@ TNativeControl* CreateFormNative(TForm& form, std::string_view) {
   auto* native = new TNativeControl;
   native->widget = new FormWidget(form);
   return native;
+}
+
+// Qt shows every window at its screen's resolution itself, each pixel of the program's a device
+// pixel times the screen's device pixel ratio: the program keeps the design's pixels.
+int FormDpi(const TNativeControl&) {
+  return kDesignDpi;
 }
 
 void SetFormCaption(TNativeControl& form, std::string_view caption) {
@@ -330,6 +399,28 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   }
 }
 
+// A window shortcut: Qt runs it while the form is the active window, before any control sees the
+// key. A digit of the number pad carries the keypad modifier.
+void AddFormShortCut(TForm& form, TShortCut key) {
+  QWidget* widget = WidgetOf(&form);
+  const int code = key & 0xFF;
+  int qtKey = 0;
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
+    qtKey = code;  // Qt's codes of digits and letters are their characters
+  } else if (code >= kNumPad0 && code <= kNumPad0 + 9) {
+    qtKey = (Qt::Key_0 + code - kNumPad0) | Qt::KeypadModifier;
+  }
+  if (!widget || qtKey == 0) return;
+  if (key & kShortCutShift) qtKey |= Qt::ShiftModifier;
+  if (key & kShortCutCtrl) qtKey |= Qt::ControlModifier;
+  if (key & kShortCutAlt) qtKey |= Qt::AltModifier;
+  auto* shortcut = new QShortcut(QKeySequence(qtKey), widget);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, widget, [&form, key] {
+    if (Attached(form)) form.IsShortCut(key);
+  });
+}
+
 void PrepareFirstShow(TNativeControl& form, bool skipTaskbar) {
   QWidget* widget = form.widget;
   if (!widget) return;
@@ -337,25 +428,40 @@ void PrepareFirstShow(TNativeControl& form, bool skipTaskbar) {
   if (skipTaskbar) SkipTaskbarAndPager(widget->windowHandle());
 }
 
+// The frame's widths are the window manager's, in device pixels, while Qt's sizes of the screen and
+// the client area are in pixels scaled by the screen's device pixel ratio: the frame is measured,
+// and placed, in device pixels.
+namespace {
+
+qreal DevicePixelRatio(const QWidget* widget) {
+  return widget && widget->windowHandle() ? widget->windowHandle()->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
 TSize FrameSize(TNativeControl& form) {
   QWidget* widget = form.widget;
   form.frame = widget ? RequestFrameExtents(widget->windowHandle()) : QMargins();
-  return {form.clientSize.width() + form.frame.left() + form.frame.right(),
-          form.clientSize.height() + form.frame.top() + form.frame.bottom()};
+  const qreal ratio = DevicePixelRatio(widget);
+  return {qRound(form.clientSize.width() * ratio) + form.frame.left() + form.frame.right(),
+          qRound(form.clientSize.height() * ratio) + form.frame.top() + form.frame.bottom()};
 }
 
 TSize ScreenSize(TNativeControl& form) {
   QWidget* widget = form.widget;
   const QRect screen = widget ? widget->screen()->geometry() : QRect();
-  return {screen.width(), screen.height()};
+  const qreal ratio = DevicePixelRatio(widget);
+  return {qRound(screen.width() * ratio), qRound(screen.height() * ratio)};
 }
 
 void MoveFrame(TNativeControl& form, int left, int top) {
   QWidget* widget = form.widget;
   if (!widget) return;
-  // Before it is mapped, a window is placed by its client area.
+  // Before it is mapped, a window is placed by its client area, at the nearest scaled pixel.
   const QRect screen = widget->screen()->geometry();
-  widget->move(screen.x() + left + form.frame.left(), screen.y() + top + form.frame.top());
+  const qreal ratio = DevicePixelRatio(widget);
+  widget->move(screen.x() + qRound((left + form.frame.left()) / ratio),
+               screen.y() + qRound((top + form.frame.top()) / ratio));
 }
 
 void ShowFormWindow(TNativeControl& form, bool first, bool) {

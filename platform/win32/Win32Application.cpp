@@ -5,8 +5,10 @@
 // owner of the main window and of every error box), the message loop with the start-up show
 // state, Terminate through PostQuitMessage, agreeing to end a session, error boxes that stay
 // above the stay-on-top main window, and resources (RCDATA, icons).
-// Left out: hints, multi-document and keyboard-shortcut filtering of messages, and every part of
-// an application object the program does not use.
+// The message loop hands every key pressed in a form to the form's shortcuts before translating
+// it, as an accelerator table would.
+// Left out: multi-document filtering of messages, and every part of an application object the
+// program does not use.
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/win32/Win32Native.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace tolvarix {
 namespace {
@@ -158,6 +161,7 @@ void RunMessageLoop() {
       continue;
     }
     if (message.message == WM_QUIT) return;
+    if (IsShortCutMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -228,7 +232,11 @@ std::string FromFormText(std::string_view text) {
 int RunBackend(int, char**, const std::function<int(const TEntryArguments&)>& program) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  return program({ProgramInstance(), CommandLineArguments(), StartupShowCommand()});
+  // COM, for the accessible names that the controls give their windows.
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  const int result = program({ProgramInstance(), CommandLineArguments(), StartupShowCommand()});
+  if (com) CoUninitialize();
+  return result;
 }
 
 }  // namespace tolvarix

@@ -9,7 +9,11 @@
 // moves into its parent's window when the control is placed there.
 //
 // Implements: the control operations of Backend.h (windows, text, focus reports, buttons, the
-// form's window styles, placing and showing).
+// form's window styles, placing and showing). A hint is a tool button's tooltip, which the bar's
+// own tooltip control shows (TTN_GETDISPINFO), and, for every control, its name for Microsoft
+// Active Accessibility, given to the standard accessible object of its window by dynamic
+// annotation (IAccPropServices, PROPID_ACC_NAME). The form's shortcuts are looked up by the
+// message loop (IsShortCutMessage).
 // Left out: scroll bars, docking, images on buttons, tab-stop navigation, a check group that
 // allows all its buttons up (comctl32 keeps one down), and every setting the program does not use.
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include "platform/win32/Win32Native.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace tolvarix {
 namespace {
@@ -52,6 +57,70 @@ HWND MakeChildWindow(const char* className, DWORD style, DWORD exStyle) {
   return window;
 }
 
+// The identifiers of dynamic annotation, written out here: the import library that holds them
+// would add oleacc.dll to the program's imports, which COM loads only when it is asked for.
+constexpr GUID kAccPropServicesClass{
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID kAccPropServicesInterface{
+    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID kAccNameProperty{
+    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+
+std::wstring Widen(std::string_view text) {
+  const int size = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(std::max(wide, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, result.data(), wide);
+  return result;
+}
+
+// The window whose standard accessible object stands for a control, and the child of that object:
+// a tool button is a child of its bar's client object, numbered from 1 in the bar's order.
+std::pair<HWND, DWORD> AccessibleOf(const TNativeControl& native) {
+  if (native.window) return {native.window, CHILDID_SELF};
+  if (!native.bar || !native.command) return {nullptr, 0};
+  const auto index =
+      SendMessageA(native.bar, TB_COMMANDTOINDEX, static_cast<WPARAM>(native.command), 0);
+  if (index < 0) return {nullptr, 0};
+  return {native.bar, static_cast<DWORD>(index + 1)};
+}
+
+// Sets (`name`) or clears (null) the accessible name of a control. Where COM or oleacc is not
+// there, the control keeps the name its window's standard object gives it.
+void AnnotateName(const TNativeControl& native, const wchar_t* name) {
+  const auto [window, child] = AccessibleOf(native);
+  if (!window) return;
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                              kAccPropServicesInterface, reinterpret_cast<void**>(&services)))) {
+    return;
+  }
+  if (name) {
+    services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), child, kAccNameProperty,
+                             name);
+  } else {
+    services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), child, &kAccNameProperty, 1);
+  }
+  services->Release();
+}
+
+// The record of the tool button whose tooltip the bar's tooltip control `header` asks for.
+const TNativeControl* HintedButton(const TForm& form, const NMHDR& header) {
+  for (TComponent* component : form.Components()) {
+    auto* button = dynamic_cast<TToolButton*>(component);
+    const TNativeControl* native = button ? button->Native() : nullptr;
+    if (!native || !native->bar || static_cast<UINT_PTR>(native->command) != header.idFrom) {
+      continue;
+    }
+    if (header.hwndFrom == native->bar ||
+        header.hwndFrom ==
+            reinterpret_cast<HWND>(SendMessageA(native->bar, TB_GETTOOLTIPS, 0, 0))) {
+      return native;
+    }
+  }
+  return nullptr;
+}
+
 // ---- What each kind of control does with its messages
 
 LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -75,6 +144,26 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
+    case WM_GETDPISCALEDSIZE: {
+      // The window is about to move to a screen of another resolution: its size there is the
+      // design's client area scaled to that resolution, in a frame drawn at it.
+      const int dpi = static_cast<int>(wParam);
+      *reinterpret_cast<SIZE*>(lParam) = WindowSizeForClient(
+          ScaleToDpi(form.ClientWidth(), dpi), ScaleToDpi(form.ClientHeight(), dpi),
+          static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
+          static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)), dpi);
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // The window moved to a screen of another resolution: the controls show the design scaled
+      // to it, with new fonts, and the window takes the place and size the system suggests.
+      form.ChangeDpi(HIWORD(wParam));
+      const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      return 0;
+    }
     case WM_COMMAND:
       // A click on a tool button: the bar's button of that command runs its OnClick, after the
       // bar has changed the down state of the button and its group.
@@ -90,6 +179,23 @@ LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
         return 0;
       }
       break;
+    case WM_NOTIFY: {
+      // A tool bar's tooltip asks for the text of a button: its hint.
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      if (header.code != TTN_GETDISPINFOA && header.code != TTN_GETDISPINFOW) break;
+      const TNativeControl* button = HintedButton(form, header);
+      if (!button) break;
+      if (header.code == TTN_GETDISPINFOW) {
+        auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        info.hinst = nullptr;
+        info.lpszText = const_cast<wchar_t*>(button->wideTooltip.c_str());
+      } else {
+        auto& info = *reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        info.hinst = nullptr;
+        info.lpszText = const_cast<char*>(button->tooltip.c_str());
+      }
+      return 0;
+    }
     default:
       break;
   }
@@ -144,6 +250,24 @@ std::vector<bool> CheckedButtons(HWND bar) {
 LRESULT ToolBarMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam) {
   TNativeControl& native = *control.Native();
+  if (message == WM_NCCALCSIZE && native.topStrip > 0) {
+    const LRESULT result = DefaultHandling(native, window, message, wParam, lParam);
+    // The first rectangle is the window's, made the client area's.
+    reinterpret_cast<RECT*>(lParam)->top += native.topStrip;
+    return result;
+  }
+  if (message == WM_NCPAINT && native.topStrip > 0) {
+    // The strip has the face of the bar.
+    if (const HDC dc = GetWindowDC(window)) {
+      RECT strip;
+      GetWindowRect(window, &strip);
+      OffsetRect(&strip, -strip.left, -strip.top);
+      strip.bottom = native.topStrip;
+      FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
+      ReleaseDC(window, dc);
+    }
+    return 0;
+  }
   if (message != WM_LBUTTONUP) return DefaultHandling(native, window, message, wParam, lParam);
   // A press released over another button, or outside the buttons, is no click and changes no
   // button; some versions of comctl32 check the pressed button anyway, so the states are put
@@ -204,9 +328,19 @@ void DetachNative(TNativeControl& native) {
 
 void FreeNative(TNativeControl* native) {
   if (!native) return;
+  if (native->named) AnnotateName(*native, nullptr);
   if (native->window) DestroyWindow(native->window);
   if (native->font) DeleteObject(native->font);
   delete native;
+}
+
+void SetNativeHint(TNativeControl& native, std::string_view tooltip, std::string_view name) {
+  native.tooltip = std::string(tooltip);
+  native.wideTooltip = Widen(tooltip);
+  if (name.empty() && !native.named) return;
+  const std::wstring wideName = Widen(name);
+  AnnotateName(native, name.empty() ? nullptr : wideName.c_str());
+  native.named = !name.empty();
 }
 
 void SetNativeParent(TNativeControl& native, TNativeControl* parent) {
@@ -272,8 +406,10 @@ TNativeControl* CreateToolBarNative(TToolBar& bar) {
   auto native = std::make_unique<TNativeControl>();
   // No divider line (no edge borders), no docking to the parent's top edge, no resizing of its
   // own, buttons with text and no images.
+  // Its own tooltips ask the window the bar lies in for each button's text.
   const HWND window = MakeChildWindow(
-      TOOLBARCLASSNAMEA, CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP, 0);
+      TOOLBARCLASSNAMEA,
+      CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP | TBSTYLE_TOOLTIPS, 0);
   SendMessageA(window, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(window, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
   // Attached last: the bar's messages go through its control once the control holds the record.
@@ -313,9 +449,28 @@ void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& butto
     item.iString = reinterpret_cast<INT_PTR>(layout.caption.c_str());
     SendMessageA(window, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&item));
   }
-  // Every button width x height, whatever its caption.
+  SizeToolBarButtons(bar, buttons, width, height);
+}
+
+void SizeToolBarButtons(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
+                        int height) {
+  // Every button width x height, whatever its caption, each row after the one before.
+  const HWND window = bar.window;
   SendMessageA(window, TB_SETBUTTONWIDTH, 0, MAKELPARAM(width, width));
   SendMessageA(window, TB_SETBUTTONSIZE, 0, MAKELPARAM(width, height));
+  // The bar keeps a margin of its own above the first row that it does not scale; where that is
+  // less than the first row's place, a strip above its client area makes up the rest.
+  RECT first{};
+  if (buttons.empty() ||
+      !SendMessageA(window, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first))) {
+    return;
+  }
+  const int strip = std::max(0, buttons.front().top - static_cast<int>(first.top));
+  if (strip != bar.topStrip) {
+    bar.topStrip = strip;
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
 }
 
 void SetButtonCaption(TNativeControl& button, std::string_view caption) {
@@ -358,18 +513,44 @@ TNativeControl* CreateFormNative(TForm& form, std::string_view formClassName) {
     windowClass.lpszClassName = className.c_str();
     if (!RegisterClassExA(&windowClass)) throw Exception("Cannot register " + className);
   }
-  // Owned by the application window; the style comes with the form's settings.
+  // Owned by the application window; the style comes with the form's settings. It is made at the
+  // centre of the screen, where it is shown, so that it has that screen's resolution from the
+  // start.
   const HWND window =
       CreateWindowExA(0, className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                       Application ? Application->Handle : nullptr, nullptr, instance, nullptr);
   if (!window) throw Exception("Cannot create the window of " + className);
   Attach(*native, form, window, FormMessage, false);
   return native.release();
 }
 
+int FormDpi(const TNativeControl& form) {
+  return WindowDpi(form.window);
+}
+
 void SetFormCaption(TNativeControl& form, std::string_view caption) {
   SetWindowTextA(form.window, std::string(caption).c_str());
+}
+
+// The message loop looks every key pressed in the form up (IsShortCutMessage).
+void AddFormShortCut(TForm&, TShortCut) {}
+
+bool IsShortCutMessage(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !message.hwnd || message.wParam > 0xFF || !Application) {
+    return false;
+  }
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  for (TComponent* component : Application->Components()) {
+    auto* form = dynamic_cast<TForm*>(component);
+    if (!form || !form->Native() || form->Native()->window != root) continue;
+    auto key = static_cast<TShortCut>(message.wParam);
+    if (GetKeyState(VK_SHIFT) < 0) key |= kShortCutShift;
+    if (GetKeyState(VK_CONTROL) < 0) key |= kShortCutCtrl;
+    if (GetKeyState(VK_MENU) < 0) key |= kShortCutAlt;
+    return form->IsShortCut(key);
+  }
+  return false;
 }
 
 void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
@@ -390,12 +571,11 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   }
   SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
   SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-  RECT frame{0, 0, settings.clientWidth, settings.clientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const SIZE size = WindowSizeForClient(settings.clientWidth, settings.clientHeight, style, exStyle,
+                                        settings.dpi);
   SetWindowPos(window,
                settings.formStyle == TForm::TFormStyle::kStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
-               0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+               0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   if (!settings.icon.empty()) {
     const HINSTANCE instance = ProgramInstance();
     const std::string icon(settings.icon);

@@ -3,6 +3,8 @@
 // header.
 #pragma once
 
+#include <string>
+
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
 
@@ -23,9 +25,18 @@ struct TNativeControl {
   // which the handler passes messages on to; null for the program's own classes.
   WNDPROC systemProcedure = nullptr;
   HFONT font = nullptr;
+  // The tooltip text, in the ANSI code page and in UTF-16, empty when the control shows no hint;
+  // and whether the control's window (or its bar's, for a tool button) carries an accessible name
+  // of the control's.
+  std::string tooltip;
+  std::wstring wideTooltip;
+  bool named = false;
 
   // A tool bar: set when a click on one of its buttons reached the bar's window.
   bool clicked = false;
+  // A tool bar: a strip above its client area, where the bar's own margin above the row of
+  // buttons is smaller than the design's margin at the form's resolution.
+  int topStrip = 0;
 
   // A tool button: its command in the bar and the bar's window, once the bar holds it.
   int command = 0;
@@ -45,7 +56,18 @@ LRESULT DefaultHandling(const TNativeControl& native, HWND window, UINT message,
 // The messages of the hidden application window, inside the application's MainWndProc.
 LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A key pressed in a form's window that is one of the form's shortcuts: runs its action and is
+// true, and the key goes no further, neither translated into a character nor seen by the control
+// with the focus.
+bool IsShortCutMessage(const MSG& message);
+
 // The instance of the program's executable, which holds its resources.
 HINSTANCE ProgramInstance();
+
+// The resolution, in pixels per inch, of the screen `window` lies on.
+int WindowDpi(HWND window);
+// The size of a window of these styles whose client area is `width` x `height`, with its frame as
+// drawn at `dpi`.
+SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 
 }  // namespace tolvarix

@@ -42,10 +42,10 @@ check "frame centred down" $((client_y - top)) $(((SCREEN_HEIGHT - frame_height)
 check "active at start" "$(active_window)" "$window"
 check "the calculator icon" "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (32 x 32)')" 1
 
-# What the window does with typed text, clicks and Enter is the table of window scenarios, which
-# the window's Qt Test suite and the Windows program's driver run; here, what needs the window
-# manager: the focus and selection the window is given when activated, and the error box as a
-# window among others.
+# What the window does with typed text, clicks, shortcuts and Enter is the table of window
+# scenarios, which the window's Qt Test suite and the Windows program's driver run; here, what
+# needs the window manager: the focus and selection the window is given when activated, and the
+# error box as a window among others.
 echo "== the focus at start"
 check "0 selected at start" "$(selected_text)" 0
 check "inch down at start" "$(down_button)" 2

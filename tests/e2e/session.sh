@@ -1,10 +1,14 @@
 # What the end-to-end runs share: an X server (Xvfb) with a window manager (openbox), the program
 # started in it, and the ways a person works it: typing, clicking, and reading what it shows.
-# Sourced by run.sh and monkey.sh; each function fails the run loudly when the program does not
-# answer.
+# Sourced by run.sh, monkey.sh and scaled.sh; each function fails the run loudly when the program
+# does not answer.
+#
+# The screen is SCREEN_WIDTH x SCREEN_HEIGHT (1280 x 1024 unless set), at XFT_DPI pixels per inch
+# (96 unless set) as a desktop's scaling sets it for its programs (the X resource Xft.dpi).
 
-SCREEN_WIDTH=1280
-SCREEN_HEIGHT=1024
+SCREEN_WIDTH=${SCREEN_WIDTH:-1280}
+SCREEN_HEIGHT=${SCREEN_HEIGHT:-1024}
+XFT_DPI=${XFT_DPI:-96}
 work=$(mktemp -d)
 pids=()
 session_shell=$BASHPID
@@ -32,7 +36,14 @@ start_desktop() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      # Set while openbox holds the server: with no client left, the server would reset and
+      # forget it.
+      if [ "$XFT_DPI" != 96 ]; then
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$XFT_DPI"
+      fi
+      return 0
+    fi
     sleep 0.05
   done
   echo "openbox did not start" >&2
@@ -80,6 +91,9 @@ wait_for_no_box() {
   return 1
 }
 
+# A length of the window's 96-DPI design in device pixels on this screen.
+px() { echo $(($1 * XFT_DPI / 96)); }
+
 # Lets the program handle what was sent before: a round trip through its clipboard.
 settle() { sleep 0.15; }
 
@@ -106,7 +120,7 @@ type_text() { xdotool type --delay 5 -- "$1"; }
 
 # Clicks the unit button at index 0..3 (µm, mm, inch, mil) by its position in the window.
 click_button() {
-  xdotool mousemove $((client_x + 56 * $1 + 28)) $((client_y + 44)) click 1
+  xdotool mousemove $((client_x + $(px $((56 * $1 + 28))))) $((client_y + $(px 44))) click 1
   xdotool mousemove 0 0
   settle
 }
@@ -117,7 +131,7 @@ down_button() {
   local shot="$work/buttons.pnm" index down=() value
   xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
   for index in 0 1 2 3; do
-    value=$(pamcut -left $((56 * index + 4)) -top 40 -width 1 -height 1 "$shot" |
+    value=$(pamcut -left "$(px $((56 * index + 4)))" -top "$(px 40)" -width 1 -height 1 "$shot" |
       pnmtoplainpnm | tail -1 | awk '{print $1}')
     [ "$value" -lt 232 ] && down+=("$index")
   done

@@ -8,6 +8,7 @@ Usage: check-exe.py EXE {i386|amd64} FORM-DESCRIPTION FILE-VERSION PRODUCT-VERSI
 (the versions as the build states them, such as 1.1.1.16 and 1.0.0.0)
 Prints one line per check and "N passed, M failed"; ends non-zero on any failure.
 """
+import re
 import struct
 import sys
 
@@ -101,6 +102,11 @@ manifest = (manifest or b"").decode("utf-8", "replace")
 check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest,
       "the manifest asks for the common controls of version 6")
 check("<dpiAware" in manifest, "the manifest states the DPI behaviour")
+# Aware of each screen's resolution (version 2, else 1), and of the one screen's on older systems.
+check(re.search(r"<dpiAwareness[^>]*>\s*PerMonitorV2, PerMonitor\s*</dpiAwareness>", manifest) is not None,
+      "the manifest declares per-monitor awareness v2, then v1")
+check(re.search(r"<dpiAware [^>]*>\s*true/pm\s*</dpiAware>", manifest) is not None,
+      "the manifest declares per-monitor awareness to older systems")
 
 print(f"{checks - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)

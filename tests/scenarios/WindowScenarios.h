@@ -12,18 +12,26 @@
 namespace tolvarix::scenarios {
 
 enum class ActionKind {
-  kClick,  // a click on a unit button
-  kEnter,  // the Enter key in the field
-  kNone,   // nothing: the typed text is left as it is
+  kClick,     // a click on a unit button
+  kShortcut,  // Ctrl with the digit of the button's place on the bar, 1 to 4
+  kEnter,     // the Enter key in the field
+  kNone,      // nothing: the typed text is left as it is
 };
 
 struct Action {
   ActionKind kind = ActionKind::kNone;
-  LengthUnit button = LengthUnit::INCH;  // the button clicked, for kClick
+  LengthUnit button = LengthUnit::INCH;  // the button clicked, for kClick and kShortcut
+  bool numberPad = false;                // the digit of the number pad, for kShortcut
 };
 
 constexpr Action Click(LengthUnit button) {
   return {ActionKind::kClick, button};
+}
+constexpr Action Shortcut(LengthUnit button) {
+  return {ActionKind::kShortcut, button};
+}
+constexpr Action NumberPadShortcut(LengthUnit button) {
+  return {ActionKind::kShortcut, button, true};
 }
 inline constexpr Action kEnter{ActionKind::kEnter};
 inline constexpr Action kNoAction{ActionKind::kNone};
@@ -53,36 +61,42 @@ using enum LengthUnit;
 
 // clang-format off
 inline constexpr WindowScenario kWindowScenarios[] = {
-  // name                                 before  typed        action         field            message          down
-  {"1 inch to mm",                        INCH,   "1",         Click(MM),     "25.400000",     "",              MM},
-  {"the down button again",               INCH,   "5",         Click(INCH),   "5.000000",      "",              INCH},
-  {"mm, the down button again",           MM,     "25.4",      Click(MM),     "25.400000",     "",              MM},
-  {"25.4 mm to inch",                     MM,     "25.4",      Click(INCH),   "1.000000",      "",              INCH},
-  {"5 inch to micrometres",               INCH,   "5",         Click(MICRON), "127000.000000", "",              MICRON},
-  {"5 inch to mm",                        INCH,   "5",         Click(MM),     "127.000000",    "",              MM},
-  {"5 inch to mil",                       INCH,   "5",         Click(MIL),    "5000.000000",   "",              MIL},
-  {"1 mil to micrometres",                MIL,    "1",         Click(MICRON), "25.400000",     "",              MICRON},
-  {"1e400 reads as infinity",             INCH,   "1e400",     Click(MM),     "+INF",          "",              MM},
-  {"text after the number",               INCH,   "2 apples",  Click(MIL),    "2000.000000",   "",              MIL},
-  {"to-stage overflow",                   INCH,   "7.08e303",  Click(MICRON), "7.08e303",      kOverflow,       INCH},
-  {"to-stage overflow, inch to mil",      INCH,   "1e308",     Click(MIL),    "1e308",         kOverflow,       INCH},
-  {"to-stage overflow, mm to micrometres", MM,    "1e306",     Click(MICRON), "1e306",         kOverflow,       MM},
-  {"negative to-stage overflow",          MM,     "-1e306",    Click(MICRON), "-1e306",        kOverflow,       MM},
-  {"overflow while reading",              MIL,    "10e4932",   Click(MICRON), "10e4932",       kOverflow,       MIL},
-  {"overflow while reading, inch to mm",  INCH,   "2e4932",    Click(MM),     "2e4932",        kOverflow,       INCH},
-  {"product",                             INCH,   "12.5*4",    kEnter,        "50.000000",     "",              INCH},
-  {"lone number",                         INCH,   "7",         kEnter,        "7.000000",      "",              INCH},
-  {"NaN operand",                         INCH,   "+NAN+1",    kEnter,        "+NAN",          "",              INCH},
-  {"infinity over zero",                  INCH,   "1e39/0",    kEnter,        "+INF",          "",              INCH},
-  {"division by zero",                    INCH,   "1/0",       kEnter,        "1/0",           kZeroDivide,     INCH},
-  {"division by zero, mm kept",           MM,     "1/0",       kEnter,        "1/0",           kZeroDivide,     MM},
-  {"by negative zero",                    INCH,   "1/-0",      kEnter,        "1/-0",          kZeroDivide,     INCH},
-  {"zero over zero",                      INCH,   "0/0",       kEnter,        "0/0",           kInvalidOp,      INCH},
-  {"infinity minus infinity",             INCH,   "1e39-1e39", kEnter,        "1e39-1e39",     kInvalidOp,      INCH},
-  {"single overflow",                     INCH,   "1e30*1e30", kEnter,        "1e30*1e30",     kOverflow,       INCH},
-  {"not an operation",                    INCH,   "abc",       kEnter,        "abc",           kNotAnOperation, INCH},
-  {"blank: the silent abort",             INCH,   "   ",       kEnter,        "   ",           "",              INCH},
-  {"other characters are edited in",      INCH,   "1+2",       kNoAction,     "1+2",           "",              INCH},
+  // name                                   before  typed        action                   field            message          down
+  {"1 inch to mm",                          INCH,   "1",         Click(MM),               "25.400000",     "",              MM},
+  {"the down button again",                 INCH,   "5",         Click(INCH),             "5.000000",      "",              INCH},
+  {"mm, the down button again",             MM,     "25.4",      Click(MM),               "25.400000",     "",              MM},
+  {"25.4 mm to inch",                       MM,     "25.4",      Click(INCH),             "1.000000",      "",              INCH},
+  {"5 inch to micrometres",                 INCH,   "5",         Click(MICRON),           "127000.000000", "",              MICRON},
+  {"5 inch to mm",                          INCH,   "5",         Click(MM),               "127.000000",    "",              MM},
+  {"5 inch to mil",                         INCH,   "5",         Click(MIL),              "5000.000000",   "",              MIL},
+  {"1 mil to micrometres",                  MIL,    "1",         Click(MICRON),           "25.400000",     "",              MICRON},
+  {"1e400 reads as infinity",               INCH,   "1e400",     Click(MM),               "+INF",          "",              MM},
+  {"text after the number",                 INCH,   "2 apples",  Click(MIL),              "2000.000000",   "",              MIL},
+  {"to-stage overflow",                     INCH,   "7.08e303",  Click(MICRON),           "7.08e303",      kOverflow,       INCH},
+  {"to-stage overflow, inch to mil",        INCH,   "1e308",     Click(MIL),              "1e308",         kOverflow,       INCH},
+  {"to-stage overflow, mm to micrometres",  MM,     "1e306",     Click(MICRON),           "1e306",         kOverflow,       MM},
+  {"negative to-stage overflow",            MM,     "-1e306",    Click(MICRON),           "-1e306",        kOverflow,       MM},
+  {"overflow while reading",                MIL,    "10e4932",   Click(MICRON),           "10e4932",       kOverflow,       MIL},
+  {"overflow while reading, inch to mm",    INCH,   "2e4932",    Click(MM),               "2e4932",        kOverflow,       INCH},
+  {"Ctrl+2 on 1 inch",                      INCH,   "1",         Shortcut(MM),            "25.400000",     "",              MM},
+  {"Ctrl+3 on 25.4 mm",                     MM,     "25.4",      Shortcut(INCH),          "1.000000",      "",              INCH},
+  {"number pad Ctrl+3 on 25.4 mm",          MM,     "25.4",      NumberPadShortcut(INCH), "1.000000",      "",              INCH},
+  {"Ctrl+1 on 1 inch",                      INCH,   "1",         Shortcut(MICRON),        "25400.000000",  "",              MICRON},
+  {"Ctrl+4 on 25400 micrometres",           MICRON, "25400",     Shortcut(MIL),           "1000.000000",   "",              MIL},
+  {"Ctrl+1 on 1e308, no digit typed",       INCH,   "1e308",     Shortcut(MICRON),        "1e308",         kOverflow,       INCH},
+  {"product",                               INCH,   "12.5*4",    kEnter,                  "50.000000",     "",              INCH},
+  {"lone number",                           INCH,   "7",         kEnter,                  "7.000000",      "",              INCH},
+  {"NaN operand",                           INCH,   "+NAN+1",    kEnter,                  "+NAN",          "",              INCH},
+  {"infinity over zero",                    INCH,   "1e39/0",    kEnter,                  "+INF",          "",              INCH},
+  {"division by zero",                      INCH,   "1/0",       kEnter,                  "1/0",           kZeroDivide,     INCH},
+  {"division by zero, mm kept",             MM,     "1/0",       kEnter,                  "1/0",           kZeroDivide,     MM},
+  {"by negative zero",                      INCH,   "1/-0",      kEnter,                  "1/-0",          kZeroDivide,     INCH},
+  {"zero over zero",                        INCH,   "0/0",       kEnter,                  "0/0",           kInvalidOp,      INCH},
+  {"infinity minus infinity",               INCH,   "1e39-1e39", kEnter,                  "1e39-1e39",     kInvalidOp,      INCH},
+  {"single overflow",                       INCH,   "1e30*1e30", kEnter,                  "1e30*1e30",     kOverflow,       INCH},
+  {"not an operation",                      INCH,   "abc",       kEnter,                  "abc",           kNotAnOperation, INCH},
+  {"blank: the silent abort",               INCH,   "   ",       kEnter,                  "   ",           "",              INCH},
+  {"other characters are edited in",        INCH,   "1+2",       kNoAction,               "1+2",           "",              INCH},
 };
 // clang-format on
 

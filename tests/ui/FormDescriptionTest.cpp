@@ -155,6 +155,31 @@ class FormDescriptionTest : public QObject {
     QCOMPARE(Application->Components().size(), before);
   }
 
+  // The description's sizes on a screen of another resolution, rounded as MulDiv(value, dpi, 96):
+  // to the nearest pixel, halves away from zero, font heights (negative) alike.
+  void designSizesScaleToTheScreensResolution_data() {
+    QTest::addColumn<int>("design");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("scaled");
+    QTest::newRow("width at 96") << 225 << 96 << 225;
+    QTest::newRow("font height at 96") << -16 << 96 << -16;
+    QTest::newRow("width at 120") << 225 << 120 << 281;              // 281.25
+    QTest::newRow("height at 120, a half") << 58 << 120 << 73;       // 72.5
+    QTest::newRow("margin at 120, a half") << 2 << 120 << 3;         // 2.5
+    QTest::newRow("font height at 120") << -11 << 120 << -14;        // -13.75
+    QTest::newRow("font height at 144, a half") << -5 << 144 << -8;  // -7.5
+    QTest::newRow("width at 144, a half") << 225 << 144 << 338;      // 337.5
+    QTest::newRow("height at 192") << 58 << 192 << 116;
+    QTest::newRow("width at 168") << 225 << 168 << 394;  // 393.75
+  }
+
+  void designSizesScaleToTheScreensResolution() {
+    QFETCH(int, design);
+    QFETCH(int, dpi);
+    QFETCH(int, scaled);
+    QCOMPARE(ScaleToDpi(design, dpi), scaled);
+  }
+
   void createFormLeavesTheReferenceNullWhenTheBuildingFails() {
     TMissingForm* form = reinterpret_cast<TMissingForm*>(this);  // not null before the call
     QVERIFY_THROWS_EXCEPTION(EResNotFound, Application->CreateForm(form));

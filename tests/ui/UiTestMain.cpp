@@ -9,6 +9,7 @@
 QObject* NewWindowTest();
 QObject* NewErrorBoxTest();
 QObject* NewFormDescriptionTest();
+QObject* NewKeyboardTest();
 
 int main(int argc, char** argv) {
   tolvarix::InitFloatEnvironment();
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
   tolvarix::TApplication application;
   application.Title = tolvarix::kTitle;
   int failures = 0;
-  for (QObject* test : {NewFormDescriptionTest(), NewWindowTest(), NewErrorBoxTest()}) {
+  // ErrorBoxTest ends the application: it runs last.
+  for (QObject* test :
+       {NewFormDescriptionTest(), NewWindowTest(), NewKeyboardTest(), NewErrorBoxTest()}) {
     failures += QTest::qExec(test, argc, argv);
     delete test;
   }

@@ -22,11 +22,15 @@ QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What the user does after typing: a click on a unit button, Enter, or nothing.
+// What the user does after typing: a click on a unit button, its shortcut, Enter, or nothing.
 void Act(const Action& action) {
   switch (action.kind) {
     case ActionKind::kClick:
       ClickAt(Button(ButtonName(action.button)));
+      break;
+    case ActionKind::kShortcut:
+      PressKey(static_cast<Qt::Key>(Qt::Key_1 + ButtonIndex(action.button)),
+               Qt::ControlModifier | (action.numberPad ? Qt::KeypadModifier : Qt::NoModifier));
       break;
     case ActionKind::kEnter:
       PressKey(Qt::Key_Return);

@@ -7,6 +7,9 @@
 //   saves window.bmp (the window at start) and error.bmp (an error box above it) in the folder,
 //   then starts the program twice more, maximized and minimized, as a shortcut or `start /max`
 //   would, and checks that each honours its start-up show state; and once more to log off.
+//
+// The screen's resolution is the user's setting LogPixels (HKCU\Control Panel\Desktop), 96 when
+// it is not set: every size of the window is checked as the design's, scaled to it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +21,15 @@
 #include "ui/WinMain.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace {
 
 using namespace tolvarix;
 
 DWORD programThread = 0;
+// The screen's resolution, as the user set it, in pixels per inch.
+int screenDpi = 96;
 int passed = 0;
 int failed = 0;
 std::string screenshotFolder;
@@ -109,6 +115,67 @@ RECT ChildRect(HWND child) {
 
 bool SameRect(const RECT& rect, int left, int top, int right, int bottom) {
   return rect.left == left && rect.top == top && rect.right == right && rect.bottom == bottom;
+}
+
+std::string Describe(const RECT& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
+
+// The resolution the user set: LogPixels, 96 when it is not set.
+int UserDpi() {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", RRF_RT_REG_DWORD,
+                   nullptr, &value, &size) != ERROR_SUCCESS) {
+    return 96;
+  }
+  return static_cast<int>(value);
+}
+
+// A size of the 96-DPI design at `dpi`.
+int AtDpi(int designPixels, int dpi) {
+  return MulDiv(designPixels, dpi, 96);
+}
+
+// The height of the font a window draws its text in.
+int FontHeight(HWND hwnd) {
+  LOGFONTA font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  if (!handle || !GetObjectA(handle, sizeof font, &font)) return 0;
+  return font.lfHeight;
+}
+
+// The window's client area, its controls and their fonts are the design's at `dpi`.
+void CheckLayout(int dpi, const std::string& when) {
+  const auto S = [dpi](int designPixels) { return AtDpi(designPixels, dpi); };
+  const std::string at = " at " + std::to_string(dpi) + " DPI" + when;
+  // Wine draws every frame at the one resolution of its screen: after a move to a screen of
+  // another resolution, the frame the window was sized for is not the one it has.
+  if (dpi == screenDpi) {
+    RECT client;
+    GetClientRect(window.main, &client);
+    Check(client.right == S(225) && client.bottom == S(58),
+          "the client area is " + std::to_string(S(225)) + " x " + std::to_string(S(58)) + at);
+  }
+  const RECT edit = ChildRect(window.edit);
+  Check(SameRect(edit, 0, 0, S(225), S(28)), "the field lies at 0,0, 225 x 28 scaled" + at);
+  const RECT bar = ChildRect(window.bar);
+  Check(SameRect(bar, 0, S(28), S(225), S(28) + S(30)),
+        "the bar fills the area below it" + at + ": " + Describe(bar));
+  CheckEqual(FontHeight(window.edit), S(-16), "the field's font is -16 scaled" + at);
+  CheckEqual(FontHeight(window.bar), S(-16), "the buttons' font is -16 scaled" + at);
+  for (int i = 0; i < 4; ++i) {
+    // Where the button shows in the window.
+    RECT rect{};
+    SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&rect));
+    MapWindowPoints(window.bar, window.main, reinterpret_cast<POINT*>(&rect), 2);
+    const int top = S(28) + S(2);
+    Check(SameRect(rect, S(56) * i, top, S(56) * (i + 1), top + S(28)),
+          "button " + std::to_string(i) + " is 56 x 28, 2 pixels below the bar's top, scaled" + at +
+              ": " + Describe(rect));
+  }
 }
 
 // ---- The unit buttons: 0 µm, 1 mm, 2 inch, 3 mil
@@ -203,6 +270,18 @@ void Type(const std::string& text, bool enter) {
     inputs.push_back(input);
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Ctrl pressed with the key `key` (a digit, or VK_NUMPAD0 + digit), as a person presses it.
+void PressCtrlWith(WORD key) {
+  INPUT inputs[4] = {};
+  const WORD codes[4] = {VK_CONTROL, key, key, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = codes[i];
+    inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, inputs, sizeof(INPUT));
 }
 
 void SetText(const std::string& text) {
@@ -315,9 +394,7 @@ void TheWindowAtStart() {
   Check((exStyle & WS_EX_TOPMOST) != 0, "the main window stays on top");
   Check((style & WS_SYSMENU) && !(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)),
         "a close box, no minimize or maximize box, a frame that does not resize");
-  RECT client;
-  GetClientRect(window.main, &client);
-  Check(client.right == 225 && client.bottom == 58, "the client area is 225 x 58");
+  CheckLayout(screenDpi, "");
   RECT frame;
   GetWindowRect(window.main, &frame);
   const int width = frame.right - frame.left;
@@ -327,8 +404,6 @@ void TheWindowAtStart() {
         "the window is centred on the screen");
   Check(SendMessageA(window.main, WM_GETICON, ICON_BIG, 0) != 0, "the window carries its icon");
 
-  Check(SameRect(ChildRect(window.edit), 0, 0, 225, 28), "the field lies at 0,0, 225 x 28");
-  Check(SameRect(ChildRect(window.bar), 0, 28, 225, 58), "the bar fills the area below it");
   CheckEqual(TextOf(window.edit), std::string("0"), "the field shows 0");
   Check(WholeTextSelected(), "the 0 is selected");
   const GUITHREADINFO info = ProgramThreadInfo();
@@ -345,14 +420,46 @@ void TheWindowAtStart() {
                  reinterpret_cast<LPARAM>(caption));
     CheckEqual(std::string(caption), std::string(captions[i]),
                "button caption " + std::to_string(i));
-    RECT rect{};
-    SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(&rect));
-    Check(SameRect(rect, 56 * i, 2, 56 * (i + 1), 30),
-          "button " + std::to_string(i) + " is 56 x 28, 2 pixels below the bar's top");
   }
   CheckEqual(DownButton(), 2, "inch is down");
   SaveScreenshot(frame, "window.bmp");
+}
+
+// The window moves to a screen of another resolution and back, as the system tells a program
+// aware of each screen's resolution: it asks for its size there (WM_GETDPISCALEDSIZE) and then is
+// told the new resolution with a suggested rectangle of that size (WM_DPICHANGED). Each time the
+// layout is the design's at the new resolution, never a scaled layout scaled again.
+void MovedToAnotherScreen() {
+  const int other = screenDpi == 144 ? 120 : 144;
+  RECT before;
+  GetWindowRect(window.main, &before);
+  const auto style = static_cast<DWORD>(GetWindowLongA(window.main, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongA(window.main, GWL_EXSTYLE));
+  RECT expected{0, 0, AtDpi(225, other), AtDpi(58, other)};
+  AdjustWindowRectExForDpi(&expected, style, FALSE, exStyle, static_cast<UINT>(other));
+  SIZE size{};
+  SendMessageA(window.main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(other),
+               reinterpret_cast<LPARAM>(&size));
+  Check(size.cx == expected.right - expected.left && size.cy == expected.bottom - expected.top,
+        "at " + std::to_string(other) +
+            " DPI the window asks for the scaled client area in its frame");
+  RECT suggested{before.left, before.top, before.left + size.cx, before.top + size.cy};
+  SendMessageA(window.main, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT after;
+  GetWindowRect(window.main, &after);
+  Check(EqualRect(&after, &suggested) != FALSE, "the window takes the suggested rectangle");
+  CheckLayout(other, ", moved to that screen");
+
+  SendMessageA(window.main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(screenDpi),
+               reinterpret_cast<LPARAM>(&size));
+  Check(size.cx == before.right - before.left && size.cy == before.bottom - before.top,
+        "back at " + std::to_string(screenDpi) + " DPI the window asks for its first size");
+  SendMessageA(window.main, WM_DPICHANGED, MAKEWPARAM(screenDpi, screenDpi),
+               reinterpret_cast<LPARAM>(&before));
+  GetWindowRect(window.main, &after);
+  Check(EqualRect(&after, &before) != FALSE, "the window is back in its place");
+  CheckLayout(screenDpi, ", moved back");
 }
 
 void TypingAndClicking() {
@@ -423,7 +530,8 @@ void ErrorBox(const std::string& message, const char* screenshot = nullptr) {
 // The two ways a click reaches a unit button.
 enum class ClickWay { kMouse, kMessages };
 
-// Does what a row of the window scenarios does after typing: a click, Enter, or nothing.
+// Does what a row of the window scenarios does after typing: a click, a shortcut, Enter, or
+// nothing.
 void Act(const scenarios::Action& action, ClickWay way) {
   const int index = scenarios::ButtonIndex(action.button);
   switch (action.kind) {
@@ -433,6 +541,9 @@ void Act(const scenarios::Action& action, ClickWay way) {
       } else {
         ClickByMessage(index);
       }
+      break;
+    case scenarios::ActionKind::kShortcut:
+      PressCtrlWith(static_cast<WORD>((action.numberPad ? VK_NUMPAD0 : '0') + index + 1));
       break;
     case scenarios::ActionKind::kEnter:
       Type("", true);
@@ -512,12 +623,132 @@ void Scenarios() {
         "after the errors, 1 inch to mm: 25.400000");
 }
 
+// A tool button's tooltip, shown as the mouse rests on it: neither the focus nor the order of
+// the windows changes.
+void Tooltip() {
+  SetForegroundWindow(window.main);
+  const HWND tips = reinterpret_cast<HWND>(SendMessageA(window.bar, TB_GETTOOLTIPS, 0, 0));
+  Check(tips != nullptr, "the bar has its tooltip control");
+  if (!tips) return;
+  MoveMouseTo(1);
+  MoveMouseTo(1);
+  Check(WaitFor([&] { return IsWindowVisible(tips) != FALSE; }), "resting on mm shows a tooltip");
+  CheckEqual(TextOf(tips), std::string("Millimetres (Ctrl+2)"), "the tooltip of mm");
+  const GUITHREADINFO info = ProgramThreadInfo();
+  Check(info.hwndActive == window.main && info.hwndFocus == window.edit,
+        "the window stays active and the field keeps the focus");
+  Check((GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "the window stays on top");
+  MoveMouseTo(3);
+  Check(WaitFor([&] {
+          return !IsWindowVisible(tips) || TextOf(tips) == "Mils, thousandths of an inch (Ctrl+4)";
+        }),
+        "moving on to mil hides the tooltip of mm or shows that of mil");
+  POINT away{0, 0};
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, away);
+}
+
+std::string Narrow(BSTR text) {
+  std::string result;
+  if (!text) return result;
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  result.resize(static_cast<std::size_t>(std::max(length - 1, 0)));
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), length, nullptr, nullptr);
+  SysFreeString(text);
+  return result;
+}
+
+// IID_IAccessible, written out: the import library's symbol of that name is not the GUID.
+constexpr IID kIAccessible{
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+struct AccessibleView {
+  bool found = false;
+  std::string name;
+  std::string value;
+  long role = 0;
+  long state = 0;
+};
+
+AccessibleView Look(IAccessible* object, long child) {
+  AccessibleView view;
+  VARIANT id;
+  VariantInit(&id);
+  id.vt = VT_I4;
+  id.lVal = child;
+  BSTR text = nullptr;
+  view.found = true;
+  if (object->get_accName(id, &text) == S_OK) view.name = Narrow(text);
+  text = nullptr;
+  if (object->get_accValue(id, &text) == S_OK) view.value = Narrow(text);
+  VARIANT result;
+  VariantInit(&result);
+  if (object->get_accRole(id, &result) == S_OK && result.vt == VT_I4) view.role = result.lVal;
+  VariantClear(&result);
+  if (object->get_accState(id, &result) == S_OK && result.vt == VT_I4) view.state = result.lVal;
+  VariantClear(&result);
+  return view;
+}
+
+// What a screen reader reads through Microsoft Active Accessibility: the standard objects of the
+// field and the bar, as oleacc builds them, with the names the program annotates them with. Where
+// the oleacc at hand leaves something out (Wine's keeps no annotations and has no object of a tool
+// bar's buttons), a note says what it showed instead.
+void AccessibleNames() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IAccessible* edit = nullptr;
+  AccessibleObjectFromWindow(window.edit, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                             reinterpret_cast<void**>(&edit));
+  Check(edit != nullptr, "the field has an accessible object");
+  if (edit) {
+    const AccessibleView view = Look(edit, CHILDID_SELF);
+    edit->Release();
+    CheckEqual(view.role, static_cast<long>(ROLE_SYSTEM_TEXT), "the field's role is text");
+    CheckEqual(view.value, TextOf(window.edit), "the field reports its text");
+    Check((view.state & STATE_SYSTEM_FOCUSED) != 0, "the field reports the focus");
+    if (view.name.empty()) {
+      std::printf("note - this oleacc gives the field no name (the annotation is not kept)\n");
+    } else {
+      CheckEqual(view.name, std::string("Length or operation"), "the field's name");
+    }
+  }
+  IAccessible* bar = nullptr;
+  AccessibleObjectFromWindow(window.bar, static_cast<DWORD>(OBJID_CLIENT), kIAccessible,
+                             reinterpret_cast<void**>(&bar));
+  Check(bar != nullptr, "the bar has an accessible object");
+  if (bar) {
+    long children = 0;
+    bar->get_accChildCount(&children);
+    if (children != 4) {
+      const AccessibleView view = Look(bar, CHILDID_SELF);
+      std::printf(
+          "note - this oleacc shows the bar as role %ld with %ld children, not its four "
+          "buttons\n",
+          view.role, children);
+    } else {
+      const char* const names[] = {"Micrometres", "Millimetres", "Inches",
+                                   "Mils, thousandths of an inch"};
+      for (long i = 0; i < 4; ++i) {
+        const AccessibleView view = Look(bar, i + 1);
+        CheckEqual(view.name, std::string(names[i]), "the name of button " + std::to_string(i));
+        CheckEqual((view.state & STATE_SYSTEM_CHECKED) != 0, Checked(static_cast<int>(i)),
+                   "button " + std::to_string(i) + " reports its checked state");
+      }
+    }
+    bar->Release();
+  }
+  std::fflush(stdout);
+  CoUninitialize();
+}
+
 // Started maximized: the window opens maximized.
 void StartedMaximized() {
   if (!FindTheWindow()) return;
   Check(IsZoomed(window.main) != FALSE, "started maximized, the window is maximized");
-  // Alt+F4 closes it, and with it the program.
+  // Alt+F4 closes it, and with it the program. The keys go to the window that has the keyboard
+  // focus, which the maximized window takes a moment after it is shown.
   SetForegroundWindow(window.main);
+  Check(WaitFor([] { return ProgramThreadInfo().hwndFocus == window.edit; }),
+        "the maximized window's field has the keyboard focus");
   INPUT keys[4] = {};
   const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
   for (int i = 0; i < 4; ++i) {
@@ -567,8 +798,11 @@ DWORD WINAPI Drive(void*) {
     case Run::kWhole:
       if (FindTheWindow()) {
         TheWindowAtStart();
+        MovedToAnotherScreen();
         TypingAndClicking();
         Scenarios();
+        Tooltip();
+        AccessibleNames();
       }
       break;
     case Run::kMaximized:
@@ -622,6 +856,7 @@ int main(int argc, char** argv) {
   } else {
     screenshotFolder = argument;
   }
+  screenDpi = UserDpi();
   programThread = GetCurrentThreadId();
   const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
   const int result = StartProgram(argc, argv);

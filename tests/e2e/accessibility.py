@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""What a screen reader sees of the window: walks the accessible tree of the running program over
+AT-SPI, as Orca would, prints it, and checks the names, roles, states and texts of its controls;
+then clicks a unit button through its AT-SPI action. Prints "ok"/"FAIL" lines and ends non-zero on
+a failure.
+
+Usage: accessibility.py PID
+"""
+import sys
+import time
+
+import pyatspi
+
+UNITS = ["Micrometres", "Millimetres", "Inches", "Mils, thousandths of an inch"]
+failures = 0
+
+
+def check(what, actual, expected):
+    global failures
+    if actual == expected:
+        print(f"ok    {what}")
+    else:
+        print(f"FAIL  {what}: got {actual!r}, expected {expected!r}")
+        failures += 1
+
+
+def find_application(pid):
+    """The program's accessible application, once it has registered on the bus."""
+    for _ in range(100):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def walk(node, depth=0, out=None):
+    """Every node under `node` with its depth, in the order of the tree."""
+    if out is None:
+        out = []
+    out.append((depth, node))
+    for child in node:
+        if child is not None:
+            walk(child, depth + 1, out)
+    return out
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def main():
+    pid = int(sys.argv[1])
+    app = find_application(pid)
+    if app is None:
+        print("FAIL  the program is not on the accessibility bus")
+        return 1
+    nodes = walk(app)
+    print("The accessible tree:")
+    for depth, node in nodes:
+        states = [pyatspi.stateToString(s) for s in node.getState().getStates()
+                  if s in (pyatspi.STATE_CHECKED, pyatspi.STATE_FOCUSED, pyatspi.STATE_CHECKABLE)]
+        extra = f" text {text_of(node)!r}" if node.getRoleName() == "text" else ""
+        print(f"  {'  ' * depth}{node.getRoleName()} {node.name!r}{extra}"
+              f"{' [' + ', '.join(states) + ']' if states else ''}")
+
+    by_name = {node.name: node for _, node in nodes if node.name}
+    field = by_name.get("Length or operation")
+    check("the field is named", field is not None, True)
+    if field is not None:
+        check("the field's role", field.getRoleName(), "text")
+        check("the field's text", text_of(field), "0")
+        check("the field has the focus", field.getState().contains(pyatspi.STATE_FOCUSED), True)
+
+    buttons = [by_name.get(name) for name in UNITS]
+    for name, button in zip(UNITS, buttons):
+        check(f"a button named {name}", button is not None, True)
+        if button is not None:
+            check(f"{name}: a button", button.getRoleName() in ("toggle button", "push button"),
+                  True)
+    if None in buttons:
+        return 1
+    check("exactly one button checked, Inches", [b.name for b in buttons if checked(b)],
+          ["Inches"])
+    # No node speaks the captions alone, "µm" above all, which readers spell out.
+    check("no node named by a caption",
+          [n.name for _, n in nodes if n.name in ("µm", "mm", "inch", "mil")], [])
+
+    # A click through the screen reader: the field holds 1 inch; Millimetres' action converts.
+    field.queryEditableText().setTextContents("1")
+    action = buttons[1].queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    print(f"  Millimetres' actions: {names}")
+    index = next((i for i, n in enumerate(names) if n in ("Press", "press", "click")), 0)
+    action.doAction(index)
+    for _ in range(50):
+        if text_of(field) == "25.400000":
+            break
+        time.sleep(0.1)
+    check("the action converts 1 inch to 25.400000", text_of(field), "25.400000")
+    check("then Millimetres alone is checked", [b.name for b in buttons if checked(b)],
+          ["Millimetres"])
+    print(f"{failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

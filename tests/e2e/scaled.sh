@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real program on a 1600 x 1200 screen at 192 pixels per inch (Xft.dpi, as a desktop at 200 %
+# scaling sets it), with a window manager: the window is the 96-DPI design enlarged twice, its
+# whole frame is centred, and it works as at 96. Usage: scaled.sh PROGRAM
+set -uo pipefail
+program=$(realpath "$1")
+SCREEN_WIDTH=1600
+SCREEN_HEIGHT=1200
+XFT_DPI=192
+source "$(dirname "$0")/session.sh"
+
+failures=0
+check() {  # name actual expected
+  if [ "$2" = "$3" ]; then
+    echo "ok    $1"
+  else
+    echo "FAIL  $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+start_desktop || exit 1
+start_program "$program" || exit 1
+xdotool mousemove 0 0
+
+echo "== the window at $XFT_DPI DPI"
+width=$(px 225)
+height=$(px 58)
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}')
+check "client area in device pixels" "$size" "${width}x$height"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+check "fixed size" "$(grep -c "minimum size: $width by $height\|maximum size: $width by $height" \
+  <<<"$hints")" 2
+# The frame's widths are device pixels. The window is placed on the grid of scaled pixels, so
+# the frame lies within one scaled pixel of the centre.
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ,)
+centred_x=$(((SCREEN_WIDTH - width - left - right) / 2))
+centred_y=$(((SCREEN_HEIGHT - height - top - bottom) / 2))
+off_x=$((client_x - left - centred_x))
+off_y=$((client_y - top - centred_y))
+echo "      frame at $((client_x - left)),$((client_y - top)), centred is $centred_x,$centred_y"
+check "frame centred across" "$((off_x * off_x < $(px 1) * $(px 1)))" 1
+check "frame centred down" "$((off_y * off_y < $(px 1) * $(px 1)))" 1
+
+echo "== typing, a click, an error box"
+check "0 selected at start" "$(selected_text)" 0
+check "inch down at start" "$(down_button)" 2
+type_text 1
+click_button 1
+check "1 inch to mm, selected" "$(selected_text)" 25.400000
+check "mm down" "$(down_button)" 1
+type_text '1/0'
+xdotool key Return
+wait_for_box && check "a box for 1/0" yes yes || check "a box for 1/0" no yes
+xdotool key Return
+wait_for_no_box && check "OK closes the box" yes yes || check "OK closes the box" no yes
+check "the text is kept" "$(field_text)" 1/0
+
+echo "== closing"
+xdotool key alt+F4
+wait_for_exit
+check "Alt+F4 ends the program with 0" "$exit_code" 0
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
