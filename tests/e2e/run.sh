@@ -42,15 +42,35 @@ check "frame centred down" $((client_y - top)) $(((SCREEN_HEIGHT - frame_height)
 check "active at start" "$(active_window)" "$window"
 check "the calculator icon" "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (32 x 32)')" 1
 
-# What the window does with typed text, clicks, shortcuts and Enter is the table of window
-# scenarios, which the window's Qt Test suite and the Windows program's driver run; here, what
-# needs the window manager: the focus and selection the window is given when activated, and the
-# error box as a window among others.
-echo "== the focus at start"
+echo "== typing, clicks and Enter"
 check "0 selected at start" "$(selected_text)" 0
 check "inch down at start" "$(down_button)" 2
 type_text 5
 check "typing replaces the 0" "$(field_text)" 5
+type_text 1
+click_button 1
+check "1 inch to mm, selected" "$(selected_text)" 25.400000
+check "mm down" "$(down_button)" 1
+click_button 1
+check "the down button again" "$(selected_text)" 25.400000
+type_text '12.5*4'
+xdotool key Return
+settle
+check "12.5*4 Enter, selected" "$(selected_text)" 50.000000
+type_text '1+2'
+check "other characters are edited in" "$(field_text)" 1+2
+
+echo "== the keyboard's way to the unit buttons"
+type_text 25.4
+xdotool key ctrl+3
+settle
+check "Ctrl+3 on 25.4 mm: 1.000000, selected" "$(selected_text)" 1.000000
+check "inch down" "$(down_button)" 2
+type_text 1
+xdotool key ctrl+2
+settle
+check "Ctrl+2 on 1 inch: 25.400000" "$(field_text)" 25.400000
+check "mm down" "$(down_button)" 1
 
 echo "== an error box"
 type_text '1/0'
@@ -80,6 +100,27 @@ check "the window is active again" "$(active_window)" "$window"
 check "the text is left unselected" "$(selected_text)" ""
 type_text x
 check "the text is kept" "$(field_text)" 1/0x
+check "mm still down" "$(down_button)" 1
+type_text '1+1'
+xdotool key Return
+settle
+check "the next command works" "$(selected_text)" 2.000000
+
+echo "== a failed conversion"
+type_text 1e306
+click_button 0
+wait_for_box && check "a box for the overflow" yes yes || check "a box for the overflow" no yes
+clear_clipboard
+xdotool key ctrl+c
+settle
+check "box: overflow message" "$(clipboard | sed -n 4p)" "Floating point overflow."
+xdotool key Return
+wait_for_no_box
+check "the text is kept" "$(field_text)" 1e306
+check "mm is down again" "$(down_button)" 1
+type_text 25.4
+click_button 2
+check "the unit was still mm" "$(selected_text)" 1.000000
 
 if [ -n "$screenshot" ]; then
   type_text 1
