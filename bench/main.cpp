@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the core's number text routines and commands, each beside the standard library
 // routine it follows and the fastest libraries at hand, all in one run.
 //

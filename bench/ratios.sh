@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release benchmarks, runs them all in one go and prints the CPU time per item of each
 # benchmark (median and minimum of the repetitions) and the ratios of the core's routines to the
 # routines they are measured against. A target is judged on the ratio of the medians.

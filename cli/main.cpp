@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tolvarix-cli: the Tolvarix window replayed in a terminal.
 //
 // Each action is what a person does in the window: a click on one of the four unit buttons, Enter

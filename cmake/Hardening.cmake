@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening a Debian package gets from dpkg-buildflags with hardening=+all, and more, in one
 # interface target, tolvarix-hardening, which tolvarix-options carries to every target:
 #   -fstack-protector-strong    a canary in every function with a local array or address taken

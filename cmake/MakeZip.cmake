@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -D NAME=<name> -D OUTPUT_DIR=<dir> -D "FILES=<file>|<file>..." -P MakeZip.cmake
 # Packs FILES into OUTPUT_DIR/NAME.zip under one folder NAME, with a fixed date so that the same
 # files give the same zip, and writes NAME.zip.sha256 beside it in the form sha256sum -c reads.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a release ships beyond the programs.
 #  Linux (cmake --install, and the Debian package built from it): the manual pages and the icon
 #  drawn at the hicolor theme's fixed sizes beside the SVG.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler options every target of Tolvarix builds with, carried by the interface target
 # tolvarix-options.
 add_library(tolvarix-options INTERFACE)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tolvarix_check_windows_imports(target): a test that the Windows executable `target` imports
 # only DLLs that come with Windows itself, as its static link promises; a compiler runtime DLL
 # (libstdc++-6.dll, libgcc_s_*.dll, libwinpthread-1.dll) among its imports would keep it from

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for Windows with Debian's mingw-w64 compilers, posix thread model. Included by
 # mingw-w64-i686.cmake and mingw-w64-x86_64.cmake, which set TOLVARIX_MINGW_TARGET (the target
 # triple) and CMAKE_SYSTEM_PROCESSOR first.

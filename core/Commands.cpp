@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Commands.h"
 
 #include <cmath>

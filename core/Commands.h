@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two commands of Tolvarix and the unit the number in the text field is taken to be in.
 //
 // Both commands take the whole text of the field and return the text to put in its place, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80-bit extended format: access to its bits, the powers of ten built in it, and the
 // narrowing of an extended value to double and to single.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floating-point environment every computation of Tolvarix runs in: the x87 unit with a
 // 64-bit significand and rounding to nearest (ties to even), and SSE with rounding to nearest,
 // no flush-to-zero and no denormals-are-zero. The values are the core's; setting and restoring

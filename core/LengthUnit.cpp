@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/LengthUnit.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Length units and the conversion between them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text: how Tolvarix reads numbers from the text field and writes them back.
 //
 // The rules follow strtod, sscanf("%f%c%f") and printf("%f") with these differences: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general paths of the number text routines, without the shortcuts that ReadNumber and
 // WriteFixed take for their common inputs. Every shortcut gives the same bits as the general
 // path; the tests and the fuzz targets compare the two.

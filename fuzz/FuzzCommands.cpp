@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the two commands. The first byte of an input chooses what runs:
 //   bit 0      0 = ConvertCommand, 1 = EvaluateCommand
 //   bits 1..2  the unit CurrentUnit is set to before the command (so every input starts from a

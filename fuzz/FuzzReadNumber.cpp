@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for ReadNumber: arbitrary bytes are read as a number, and the promises of
 // core/NumberText.h are checked on every input: the value is within one unit in the last place
 // of what the C library's strtod reads from the same number (the reader's own grammar decides

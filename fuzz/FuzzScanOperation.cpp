@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for ScanOperation: arbitrary bytes are scanned as "%f%c%f", and on every
 // input the count is checked to be -1 exactly for an empty or blank text and 0..3 otherwise, the
 // items past the count to be left as they were, the scan to stop at the first zero byte and to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target shares: a check that stops the run with the input kept, and the test
 // that the floating-point environment is still the one the core runs in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for WriteFixed: any 8 bytes are taken as a double (shorter inputs are padded
 // with zero bytes, longer ones cut) and written, and the text is checked on every input: its
 // length is 4 to 47 and it is zero-terminated there, in a buffer of exactly kMaxFixedLength + 1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with the `fuzz` preset and runs each of them, one after the
 # other, for the given number of seconds (10 by default).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend supplies: the one list of the operations that touch the window system. The
 // shared classes of Controls.h and Forms.h define all their members in the shared sources and
 // call down through these; a backend (platform/qt/, platform/win32/) defines every function

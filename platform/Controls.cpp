@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The components and controls, the same on every system: ownership, the reading of property
 // values, and what the controls do with their settings. What touches the window system goes
 // through platform/Backend.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The components Tolvarix builds its window from: the ownership tree of components, controls with
 // a position and a font, and the controls of the window (the edit field, the tool bar and its
 // buttons). The interface is plain C++, and every member is defined in the shared sources; what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/FormReader.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a form description, read into a tree of objects. The text is UTF-8, one item a line:
 //
 //   object WinForm: TWinForm         an object: its name and its class

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form and the application object, the same on every system: the reading of a form
 // description into a form (FormBinder), the form's settings and showing, the run/terminate state
 // of the application, the routing of errors to the error box, resources and the program's start.

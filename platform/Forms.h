@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form and the application object. A form is a window built from a form description, the
 // resource named after its class; the application object owns the forms, runs the message loop
 // and shows the errors that reach it.

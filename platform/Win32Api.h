@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few Win32 calls and types Tolvarix makes, in their Win32 shape, so that WinMain is one
 // source for every system. On Windows they are the system's own, from <windows.h>. Under Qt they
 // are declared here and given their meaning by the Qt backend: the extended style

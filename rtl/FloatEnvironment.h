@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting and restoring the floating-point environment: the x87 control word and SSE's control
 // and status register. The values are the caller's; this is only the mechanism.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error classes of Tolvarix and the rule by which an error's message is shown.
 //
 // Every failure is an exception of the Exception family, thrown where it happens and caught in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2154
 # Wine prefixes for scripts/wine-run and scripts/wine32-run, which source this file: the settings
 # every run has, a template prefix per user made once and kept, and a copy of it for each run.

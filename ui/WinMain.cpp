@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/WinMain.h"
 
 #include "core/Commands.h"

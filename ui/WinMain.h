@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit WinMain: the calculator window TWinForm with its handlers, and the program's entry.
 // The window, its controls, their settings and the binding of their events come from the form
 // description TWINFORM (ui/WinForm.twf); the class adds only the handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts one program and measures it on the X server in DISPLAY: the time from exec to the first
 // top-level window mapped (the window manager's frame, once the program's window is in it), the
 // processor time used over an idle period afterwards, and the peak resident memory of its whole

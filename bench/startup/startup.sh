@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window's start-up and memory beside two calculators a user could pick instead: xcalc and
 # galculator, all started on one Xvfb with openbox, in interleaved rounds so that every program
 # meets the same machine. For each: the median time from exec to the window mapped, the median

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object, the Win32-shaped calls and the program's start on Qt 6 Widgets.
 //
 // The hidden application window is a record, not a widget: it holds the title and the extended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of platform/Backend.h on Qt 6 Widgets: a TForm is a top-level QWidget, a TEdit a
 // QLineEdit, a TToolBar a plain QWidget that holds QToolButtons where the shared layout puts them,
 // each group of buttons one QButtonGroup. Each widget handles every event inside the MainWndProc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records the Qt backend keeps behind the plain interface of platform/: the widget of each
 // control and the hidden application window. Only files of platform/qt/ and the tests of the
 // window see this header.

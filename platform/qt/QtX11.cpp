@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two things Qt has no API for on X11, done through Qt's native interface to the xcb
 // connection: keeping a window off the task bar and the pager, and learning the frame the window
 // manager will draw before the window is mapped, so that the whole frame can be centred. Both

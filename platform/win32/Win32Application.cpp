@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application operations of platform/Backend.h on Win32: the application window, the
 // message loop, the error box's disabling of windows, resources and the program's start.
 //

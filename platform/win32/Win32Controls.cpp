@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of platform/Backend.h on Win32 and comctl32: a TForm is a top-level window of a
 // class named after the form class, owned by the application window; a TEdit is an EDIT control, a
 // TToolBar a comctl32 tool bar whose buttons are the TToolButtons. Every message to these windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen's resolution on Win32, for a program that declares itself aware of it: the DPI of the
 // screen a window lies on, and the window size that holds a client area at a given DPI. The calls
 // that only newer systems have are found at run time, so the program still starts on a system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records the Win32 backend keeps behind the plain interface of platform/: the window of each
 // control and the one window procedure of the program. Only files of platform/win32/ see this
 // header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of tolvarix-cli through its real executable: it is spawned with arguments or with lines on
 // standard input, as a person runs it, and judged by its standard output, standard error and exit
 // status.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tolvarix-cli.exe under Wine, run from a batch file by Wine's cmd as a Windows user runs it, beside
 # the Linux build's tolvarix-cli:
 #   - every example of the help ("tolvarix-cli ARGS  prints TEXT" or "... fails: MESSAGE") prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit conversion: the documented conversions, the overflow limits of every pair of units, and
 // the state a failed conversion leaves. Random lengths against the MPFR model are in ModelTest.cpp.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tolvarix-core-vectors: a large, fixed, pseudo-random set of inputs run through the core's
 // routines. For each routine it prints one line: its name, how many inputs it ran and a digest of
 // everything it returned (bits, texts, scan counts, the unit after a conversion, and the class and

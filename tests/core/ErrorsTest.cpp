@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error family and the display rule.
 #include <gtest/gtest.h>
 

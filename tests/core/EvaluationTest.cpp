@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two-operand evaluation: single-precision results, the arithmetic faults and the environment
 // after them, and texts that are no operation. Random operands against the MPFR model are in
 // ModelTest.cpp.

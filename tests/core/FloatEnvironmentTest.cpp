@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up environment: whatever modes a failed command or a foreign library left behind,
 // InitFloatEnvironment brings back 64-bit precision and rounding to nearest on both units.
 #include <cfenv>

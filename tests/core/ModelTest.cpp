@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core against the MPFR model (Reference.h): random inputs of every kind and the whole range
 // of the powers of ten, each result checked bit for bit against the model's own roundings. Built
 // where MPFR is available for the target; the table tests beside this file run everywhere.

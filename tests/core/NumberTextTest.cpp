@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading, scanning and writing number text: the documented cases bit for bit and the traps of
 // rounding and range. Random inputs against the MPFR model are in ModelTest.cpp.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A slow, independent model of the core's arithmetic in MPFR: 64-bit precision with the extended
 // exponent range stands for the 80-bit format, so every rounding of the core can be checked
 // against one made by a different library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the core's tests: bit patterns, and a fixture that starts every test in the
 // environment and state a front end starts in.
 #pragma once

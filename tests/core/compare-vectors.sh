@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs two builds of tolvarix-core-vectors and requires them to print the same digests.
 #
 #   compare-vectors.sh REFERENCE COMMAND...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the manual page of tolvarix-cli against the program: every example of its EXAMPLES
 # section is run and must print (or fail with) what the page says, and every example that
 # `tolvarix-cli --help` gives must be on the page.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What a screen reader sees of the window: walks the accessible tree of the running program over
 AT-SPI, as Orca would, prints it, and checks the names, roles, states and texts of its controls;
 then clicks a unit button through its AT-SPI action. Prints "ok"/"FAIL" lines and ends non-zero on

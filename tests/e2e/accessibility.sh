@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The screen reader's view: the real program on an X server with a window manager, on a session
 # bus of its own with the AT-SPI accessibility bus, walked by accessibility.py. Qt speaks AT-SPI
 # without asking the desktop's settings (QT_LINUX_ACCESSIBILITY_ALWAYS_ON).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A bounded monkey run of the real program: random typing, clicks anywhere in the window, Enter,
 # and pastes of up to 100,000 bytes, invalid UTF-8 among them. Every error box is closed as it
 # opens. The program must never end or stop answering, and at the end the down unit button must

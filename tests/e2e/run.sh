@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on an X server with a window manager, worked as a person would: typed into,
 # clicked, its field read through Ctrl+C and the clipboard, its windows through their X11
 # properties. Usage: run.sh PROGRAM [SCREENSHOT.png]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on a 1600 x 1200 screen at 192 pixels per inch (Xft.dpi, as a desktop at 200 %
 # scaling sets it), with a window manager: the window is the 96-DPI design enlarged twice, its
 # whole frame is centred, and it works as at 96. Usage: scaled.sh PROGRAM

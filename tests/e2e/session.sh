@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the end-to-end runs share: an X server (Xvfb) with a window manager (openbox), the program
 # started in it, and the ways a person works it: typing, clicking, and reading what it shows.
 # Sourced by run.sh, monkey.sh and scaled.sh; each function fails the run loudly when the program

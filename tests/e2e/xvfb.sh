@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The one way the end-to-end runs start an X server. Sourced by session.sh and wine/run.sh.
 
 # Starts Xvfb on a free display with one screen of SIZE (WIDTHxHEIGHT) at 24 bits, its messages

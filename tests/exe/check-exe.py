@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks a built Tolvarix.exe by its headers, as Windows and Explorer read them: the machine and
 format, the program kind, the version record, the application icon MAINICON, the form description
 TWINFORM (byte for byte the one in the sources), and the manifest. Needs neither Windows nor Wine,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that each ELF executable named carries the hardening of a hardened build, read from the
 # file itself with readelf, nm and objdump (binutils), so that a static PIE is judged as fairly as
 # a dynamic one:

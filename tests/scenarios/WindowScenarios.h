@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's behaviour as one table: the unit current before, the text typed into the field,
 // what the user then does, and what the window shows afterwards. The window's Qt Test suite and
 // the Windows program's driver under Wine both run every row, each through its own window system,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WinMain with a form description that cannot be read: one error box, no window ever shown, and
 // the result 0.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error boxes: what they show, that the window takes no input while one is up and is active
 // again after, the display rule of their text, the errors that are never shown, and the
 // restoring of the floating-point environment by the message wrapper.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form description: how its text is read, and every way a description can fail to build the
 // window, each a small change to the program's own description.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window from the keyboard and for assistive technology: Ctrl+1 to Ctrl+4 as clicks on the
 // unit buttons, the buttons' tooltips, and the names and states screen readers are given.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every test class of the window with one Qt application and one application object, as
 // the program has them.
 #include <QApplication>

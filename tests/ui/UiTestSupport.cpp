@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helpers of UiTestSupport.h.
 #include "tests/ui/UiTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests of the window share: the error boxes seen while an action runs, and input sent
 // to windows the way the window system sends it, so that modal blocking applies.
 #pragma once

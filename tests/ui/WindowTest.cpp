@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window: its start, its controls, typing, clicks on the unit buttons, Enter, the
 // selection of results and the focus.
 #include <QApplication>

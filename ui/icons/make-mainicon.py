@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes tolvarix.ico: the 32 x 32, 16-colour picture of a pocket calculator that is the
 application icon MAINICON and the window's icon. The picture is the one of tolvarix.svg, drawn on
 the 16-colour palette of Windows; run this again after changing either."""

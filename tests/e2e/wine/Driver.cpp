@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-to-end test build of the Windows program: the real program (the same WinMain, window and
 // platform layer) with a second thread that works its window as a person would, through window
 // messages, the keyboard and the mouse, and reads what the window shows. It prints one line per

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows program end to end under Wine on its own Xvfb, with no window manager: runs the test
 # build DRIVER (the real program with a thread that works its window) through RUNNER
 # (scripts/wine-run for the x86_64 build, scripts/wine32-run for the i686 one), which prints a line
