@@ -66,6 +66,8 @@ if(TARGET tolvarix-cli)
     "  tolvarix-cli mm 25.4 inch  prints 1.000000\n\n"
     "Without arguments it reads one action per line from standard input.\n"
     "tolvarix-cli --help tells the rest.\n")
+  # configure_file gives the template's own lines Windows' line ends, not those inside a value.
+  string(REPLACE "\n" "\r\n" TOLVARIX_README_CLI "${TOLVARIX_README_CLI}")
 endif()
 
 # README.txt and LICENSE.txt with Windows' line ends, as Notepad of old Windows shows them.
