@@ -19,17 +19,9 @@ class ErrorBoxTest : public QObject {
  private slots:
   void initTestCase() { QuietOffscreenNotes(); }
 
-  void init() {
-    CurrentUnit = LengthUnit::INCH;
-    Application->CreateForm(WinForm);
-    WinForm->Show();
-    QVERIFY(QTest::qWaitForWindowActive(FormWidget()));
-  }
+  void init() { QVERIFY(StartWinForm()); }
 
-  void cleanup() {
-    delete WinForm;
-    WinForm = nullptr;
-  }
+  void cleanup() { FreeWinForm(); }
 
   void theBoxIsAModalStopBoxAboveTheWindow() {
     Edit()->setText(QStringLiteral("1/0"));

@@ -44,18 +44,9 @@ class KeyboardTest : public QObject {
  private slots:
   void initTestCase() { QuietOffscreenNotes(); }
 
-  void init() {
-    CurrentUnit = LengthUnit::INCH;
-    Application->CreateForm(WinForm);
-    QVERIFY(WinForm);
-    WinForm->Show();
-    QVERIFY(QTest::qWaitForWindowActive(FormWidget()));
-  }
+  void init() { QVERIFY(StartWinForm()); }
 
-  void cleanup() {
-    delete WinForm;
-    WinForm = nullptr;
-  }
+  void cleanup() { FreeWinForm(); }
 
   void aShortcutDoesWhatAClickDoes_data() {
     QTest::addColumn<LengthUnit>("unit");  // CurrentUnit and its button down before

@@ -51,6 +51,19 @@ void QuietOffscreenNotes() {
   testlibHandler = qInstallMessageHandler(DropOffscreenNotes);
 }
 
+bool StartWinForm() {
+  CurrentUnit = LengthUnit::INCH;
+  Application->CreateForm(WinForm);
+  if (!WinForm) return false;
+  WinForm->Show();
+  return QTest::qWaitForWindowActive(FormWidget());
+}
+
+void FreeWinForm() {
+  delete WinForm;
+  WinForm = nullptr;
+}
+
 QWidget* FormWidget() {
   return WidgetOf(WinForm);
 }

@@ -49,6 +49,12 @@ class BoxWatcher {
 // hints; the tests rely on neither. Called from initTestCase, after Qt Test has set its handler.
 void QuietOffscreenNotes();
 
+// A new window as the program starts with it, inch current: created, shown and active. False when
+// it could not be made or never became active.
+bool StartWinForm();
+// Frees the window StartWinForm made.
+void FreeWinForm();
+
 // The form's widgets.
 QWidget* FormWidget();
 QLineEdit* Edit();

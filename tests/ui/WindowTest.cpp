@@ -49,18 +49,9 @@ class WindowTest : public QObject {
  private slots:
   void initTestCase() { QuietOffscreenNotes(); }
 
-  void init() {
-    CurrentUnit = LengthUnit::INCH;
-    Application->CreateForm(WinForm);
-    QVERIFY(WinForm);
-    WinForm->Show();
-    QVERIFY(QTest::qWaitForWindowActive(FormWidget()));
-  }
+  void init() { QVERIFY(StartWinForm()); }
 
-  void cleanup() {
-    delete WinForm;
-    WinForm = nullptr;
-  }
+  void cleanup() { FreeWinForm(); }
 
   void theEnvironmentIsSetAfterTheApplicationStarts() {
     QCOMPARE(CurrentX87ControlWord(), kX87ControlWord);
