@@ -7,16 +7,6 @@ set -uo pipefail
 program=$(realpath "$1")
 screenshot=${2:-}
 source "$(dirname "$0")/session.sh"
-
-failures=0
-check() {  # name actual expected
-  if [ "$2" = "$3" ]; then
-    echo "ok    $1"
-  else
-    echo "FAIL  $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
 has() { grep -qw -- "$2" <<<"$1" && echo yes || echo no; }
 
 start_desktop || exit 1

@@ -10,16 +10,6 @@ SCREEN_HEIGHT=1200
 XFT_DPI=192
 source "$(dirname "$0")/session.sh"
 
-failures=0
-check() {  # name actual expected
-  if [ "$2" = "$3" ]; then
-    echo "ok    $1"
-  else
-    echo "FAIL  $1: got '$2', expected '$3'"
-    failures=$((failures + 1))
-  fi
-}
-
 start_desktop || exit 1
 start_program "$program" || exit 1
 xdotool mousemove 0 0

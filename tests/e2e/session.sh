@@ -28,6 +28,17 @@ stop_session() {
 }
 trap stop_session EXIT
 
+# One check of a run: prints ok or FAIL with what was seen, and counts the failures.
+failures=0
+check() {  # name actual expected
+  if [ "$2" = "$3" ]; then
+    echo "ok    $1"
+  else
+    echo "FAIL  $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # Starts Xvfb on a free display and openbox in it.

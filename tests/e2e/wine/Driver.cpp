@@ -273,16 +273,22 @@ void Type(const std::string& text, bool enter) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// Ctrl pressed with the key `key` (a digit, or VK_NUMPAD0 + digit), as a person presses it.
-void PressCtrlWith(WORD key) {
+// The key `key` pressed while `modifier` is held, as a person presses it: modifier down, key
+// down, key up, modifier up.
+void PressChord(WORD modifier, WORD key) {
   INPUT inputs[4] = {};
-  const WORD codes[4] = {VK_CONTROL, key, key, VK_CONTROL};
+  const WORD codes[4] = {modifier, key, key, modifier};
   for (int i = 0; i < 4; ++i) {
     inputs[i].type = INPUT_KEYBOARD;
     inputs[i].ki.wVk = codes[i];
     inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
   }
   SendInput(4, inputs, sizeof(INPUT));
+}
+
+// Ctrl pressed with the key `key` (a digit, or VK_NUMPAD0 + digit).
+void PressCtrlWith(WORD key) {
+  PressChord(VK_CONTROL, key);
 }
 
 void SetText(const std::string& text) {
@@ -750,14 +756,7 @@ void StartedMaximized() {
   SetForegroundWindow(window.main);
   Check(WaitFor([] { return ProgramThreadInfo().hwndFocus == window.edit; }),
         "the maximized window's field has the keyboard focus");
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-  }
-  SendInput(4, keys, sizeof(INPUT));
+  PressChord(VK_MENU, VK_F4);
   window.main = nullptr;  // not closed by a message: if Alt+F4 does not end it, the run hangs
 }
 
