@@ -119,10 +119,13 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   if (native_) SetNativeParent(*native_, parent ? parent->Native() : nullptr);
-  if (parentFont_ && parent) {
-    font_ = parent->Font();
-    ShowFont();
-  }
+  FollowParentFont();
+}
+
+void TControl::FollowParentFont() {
+  if (!parentFont_ || !parent_) return;
+  font_ = parent_->Font();
+  ShowFont();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -176,10 +179,7 @@ void TControl::SetProperty(const TProperty& property, const TReader& reader) {
     SetBounds(left_, top_, width_, ReadInteger(property));
   } else if (name == "ParentFont") {
     parentFont_ = ReadBoolean(property);
-    if (parentFont_ && parent_) {
-      font_ = parent_->Font();
-      ShowFont();
-    }
+    FollowParentFont();
   } else if (name == "Hint") {
     hint_ = ReadString(property);
   } else if (name == "ShowHint") {
@@ -345,20 +345,40 @@ std::vector<TToolButton*> TToolBar::Buttons() const {
   return buttons;
 }
 
+namespace {
+
+// Adjacent grouped check buttons form one group. The group number of each of `buttons`, in their
+// order: 1, 2, ... for the groups, 0 for a button in none.
+std::vector<int> GroupNumbers(const std::vector<TToolButton*>& buttons) {
+  std::vector<int> numbers;
+  int group = 0;
+  bool inGroup = false;
+  for (const TToolButton* button : buttons) {
+    if (button->Style() == TToolButton::TStyle::kCheck && button->Grouped()) {
+      if (!inGroup) ++group;
+      inGroup = true;
+    } else {
+      inGroup = false;
+    }
+    numbers.push_back(inGroup ? group : 0);
+  }
+  return numbers;
+}
+
+}  // namespace
+
 std::vector<TToolButton*> TToolBar::GroupOf(const TToolButton* button) const {
-  const auto inGroup = [](const TToolButton* b) {
-    return b->Style() == TToolButton::TStyle::kCheck && b->Grouped();
-  };
-  if (!inGroup(button)) return {};
   const std::vector<TToolButton*> buttons = Buttons();
-  auto first = std::find(buttons.begin(), buttons.end(), button);
-  if (first == buttons.end()) return {};
-  auto last = first + 1;
-  while (first != buttons.begin() && inGroup(*(first - 1)))
-    --first;
-  while (last != buttons.end() && inGroup(*last))
-    ++last;
-  return {first, last};
+  const std::vector<int> numbers = GroupNumbers(buttons);
+  const auto found = std::find(buttons.begin(), buttons.end(), button);
+  if (found == buttons.end()) return {};
+  const int group = numbers[static_cast<std::size_t>(found - buttons.begin())];
+  if (group == 0) return {};
+  std::vector<TToolButton*> members;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (numbers[i] == group) members.push_back(buttons[i]);
+  }
+  return members;
 }
 
 // Places the buttons in one row 2 pixels below the top edge, each ButtonWidth x ButtonHeight, in
@@ -378,21 +398,16 @@ void TToolBar::ApplyDpi() {
 }
 
 std::vector<TButtonLayout> TToolBar::Layout() const {
+  const std::vector<TToolButton*> buttons = Buttons();
+  const std::vector<int> groups = GroupNumbers(buttons);
   std::vector<TButtonLayout> layout;
   int left = 0;
   int top = 2;
-  int group = 0;
-  bool inGroup = false;
-  for (TToolButton* button : Buttons()) {
-    const bool check = button->Style() == TToolButton::TStyle::kCheck;
-    if (check && button->Grouped()) {
-      if (!inGroup) ++group;
-      inGroup = true;
-    } else {
-      inGroup = false;
-    }
-    layout.push_back({button->Native(), button->Caption(), Scaled(left), Scaled(top), check,
-                      inGroup ? group : 0, !button->AllowAllUp(), button->down_, button->Wrap()});
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const TToolButton* button = buttons[i];
+    layout.push_back({button->Native(), button->Caption(), Scaled(left), Scaled(top),
+                      button->Style() == TToolButton::TStyle::kCheck, groups[i],
+                      !button->AllowAllUp(), button->down_, button->Wrap()});
     left += buttonWidth_;
     if (button->Wrap()) {
       left = 0;

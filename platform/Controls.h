@@ -212,6 +212,8 @@ class TControl : public TComponent {
   // The window shows the bounds and the font, scaled to Dpi().
   void ShowBounds();
   void ShowFont();
+  // Takes the parent's font when ParentFont is set and there is a parent.
+  void FollowParentFont();
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TFont font_;

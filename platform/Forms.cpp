@@ -330,14 +330,22 @@ TDisabledWindows::~TDisabledWindows() {
 
 // ---- Resources
 
+namespace {
+
+[[noreturn]] void ThrowResourceNotFound(std::string_view name) {
+  throw EResNotFound("Resource " + std::string(name) + " not found");
+}
+
+}  // namespace
+
 std::string LoadResourceText(std::string_view name) {
   std::optional<std::string> text = FindResourceText(name);
-  if (!text) throw EResNotFound("Resource " + std::string(name) + " not found");
+  if (!text) ThrowResourceNotFound(name);
   return std::move(*text);
 }
 
 void FindIconResource(std::string_view name) {
-  if (!HasIconResource(name)) throw EResNotFound("Resource " + std::string(name) + " not found");
+  if (!HasIconResource(name)) ThrowResourceNotFound(name);
 }
 
 // ---- The start
