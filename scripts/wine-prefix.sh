@@ -21,7 +21,7 @@
 #   - the X11 driver's Managed and Decorated are N: windows are mapped without a window manager's
 #     frame and never wait for one.
 # The registry settings are made once, in the template; settings asked for by a run's environment
-# are made in its copy alone (wine_apply_run_settings).
+# are made in its copy alone (wine_apply_run_settings). wine_run runs the program in such a copy.
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
@@ -169,4 +169,28 @@ wine_apply_run_settings() {
   local prefix=$1 settings
   settings=$(wine_run_settings) || return
   [ -z "$settings" ] || printf '%s\n' "$settings" >>"$prefix/user.reg"
+}
+
+# Runs the program and arguments "$@" under $wine in a fresh copy of the template, in a temporary
+# folder with its own wineserver, both gone afterwards, and ends the script with the program's exit
+# code. Called after wine_prepare, which holds the lock that the copy lets go of.
+wine_run() {
+  wine_work=$(mktemp -d "${TMPDIR:-/tmp}/tolvarix-${me##*/}.XXXXXX")
+  mkdir "$wine_work/prefix" "$wine_work/tmp"
+  export WINEPREFIX=$wine_work/prefix
+  # wineserver puts its socket folder under TMPDIR: inside the work folder, it goes with it.
+  export TMPDIR=$wine_work/tmp
+  trap wine_cleanup EXIT
+  wine_copy_template "$WINEPREFIX"
+  wine_apply_run_settings "$WINEPREFIX" || exit
+  local status=0
+  "$wine" "$@" || status=$?
+  exit "$status"
+}
+
+# shellcheck disable=SC2317  # run by the trap
+wine_cleanup() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+  rm -rf "$wine_work"
 }
