@@ -95,10 +95,9 @@ double SoftExtended::ToDoubleOutside() const {
   if (IsNan(*this)) {
     bits |= (std::uint64_t{1} << 51) | ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1));
   } else if (exponent < 15361) {
-    // The value in units of 2^-1074 is significand * 2^(exponent - 15372); a subnormal extended
-    // value has the exponent of the smallest normals.
-    const unsigned effective = exponent == 0 ? 1 : exponent;
-    bits = sign | RoundShiftRight(significand_, 15372 - effective);
+    // The value in units of 2^-1074 is significand * 2^(exponent - 15372) (an extended
+    // subnormal, far below, gives zero all the same).
+    bits = sign | RoundShiftRight(significand_, 15372 - exponent);
   }
   return __builtin_bit_cast(double, bits);
 }
@@ -113,8 +112,7 @@ float SoftExtended::ToFloatOutside() const {
     bits |= (std::uint32_t{1} << 22) |
             (static_cast<std::uint32_t>(significand_ >> 40) & ((std::uint32_t{1} << 23) - 1));
   } else if (exponent < 16257) {
-    const unsigned effective = exponent == 0 ? 1 : exponent;
-    bits = sign | static_cast<std::uint32_t>(RoundShiftRight(significand_, 16297 - effective));
+    bits = sign | static_cast<std::uint32_t>(RoundShiftRight(significand_, 16297 - exponent));
   }
   return __builtin_bit_cast(float, bits);
 }
@@ -134,16 +132,12 @@ SoftExtended SoftExtended::RoundAndPackOutside(unsigned sign, int exponent,
   return SoftExtended(rounded, sign | static_cast<unsigned>(rounded >> 63));
 }
 
-// The rest below a quotient's last place, from its remainder: zero, below one half, one half or
-// above it, as the rounding at any position needs it.
+// A quotient beyond the normal range: infinity, or shifted right to the subnormals, where the
+// remainder only tells whether anything is below the last place (a quotient of two 64-bit
+// significands is never exactly half way at 64 bits, so shifted right it never makes a tie).
 SoftExtended SoftExtended::RoundQuotientOutside(unsigned sign, int exponent, std::uint64_t quotient,
-                                                std::uint64_t remainder, std::uint64_t divisor) {
-  std::uint64_t rest = 0;
-  if (remainder != 0) {
-    const std::uint64_t other = divisor - remainder;
-    rest = remainder < other ? 1 : remainder == other ? kHalf : kHalf + 1;
-  }
-  return RoundAndPackOutside(sign, exponent, quotient, rest);
+                                                std::uint64_t remainder) {
+  return RoundAndPackOutside(sign, exponent, quotient, remainder != 0 ? 1 : 0);
 }
 
 SoftExtended SoftExtended::MultiplyOutside(SoftExtended a, SoftExtended b) {

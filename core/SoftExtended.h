@@ -366,13 +366,13 @@ class SoftExtended {
     const std::uint64_t quotient = division.quotient;
     const std::uint64_t remainder = division.remainder;
     if (static_cast<unsigned>(biased - 1) >= kExtendedExponentMask - 1) [[unlikely]] {
-      return RoundQuotientOutside(sign, biased, quotient, remainder, b);
+      return RoundQuotientOutside(sign, biased, quotient, remainder);
     }
-    // Twice the remainder against the divisor, without the overflow of doubling it.
+    // Twice the remainder against the divisor, without the overflow of doubling it. The exact
+    // quotient is below 2^64 - 1/2 (a < b gives a * 2^64 / b <= 2^64 - 2^64 / b, a >= b gives
+    // a * 2^63 / b < 2^64 - 1 as a < 2b), so the rounding never carries out of the significand.
     const std::uint64_t rounded = quotient + ((remainder + (quotient & 1)) > b - remainder);
-    const unsigned carry = rounded == 0 ? 1 : 0;
-    return SoftExtended(rounded | (std::uint64_t{carry} << 63),
-                        sign | (static_cast<unsigned>(biased) + carry));
+    return SoftExtended(rounded, sign | static_cast<unsigned>(biased));
   }
 
   // a + b, or a - b when `negateB` is the sign bit. The operand of the larger magnitude is
@@ -429,7 +429,7 @@ class SoftExtended {
   static SoftExtended RoundAndPackOutside(unsigned sign, int exponent, std::uint64_t significand,
                                           std::uint64_t rest);
   static SoftExtended RoundQuotientOutside(unsigned sign, int exponent, std::uint64_t quotient,
-                                           std::uint64_t remainder, std::uint64_t divisor);
+                                           std::uint64_t remainder);
   static SoftExtended MultiplyOutside(SoftExtended a, SoftExtended b);
   static SoftExtended DivideOutside(SoftExtended a, SoftExtended b);
   static SoftExtended SumOutside(SoftExtended a, SoftExtended b, unsigned negateB);

@@ -6,13 +6,41 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
+#include <string>
+#include <type_traits>
 
 #include "core/Extended.h"
+#include "core/FloatEnvironment.h"
+#include "tests/core/ExtendedOperands.h"
 #include "tests/core/ExtendedTestSupport.h"
 
 namespace tolvarix::testing {
 namespace {
+
+// Each table runs on both implementations with the same expected bits (the x87 in the core's
+// floating-point environment); where there is no x87 unit its half is reported as skipped.
+template <class E>
+class ExtendedTable : public ::testing::Test {
+ protected:
+  void SetUp() override { InitFloatEnvironment(); }
+};
+
+struct ImplementationName {
+  template <class E>
+  static std::string GetName(int /*index*/) {
+    return std::is_same_v<E, SoftExtended> ? "Soft" : "X87";
+  }
+};
+
+#if defined(TOLVARIX_HAS_X87)
+using Implementations = ::testing::Types<SoftExtended, X87Extended>;
+#else
+using Implementations = ::testing::Types<SoftExtended>;
+TEST(ExtendedTableOnX87, AllTables) {
+  GTEST_SKIP() << "no x87 unit on this processor";
+}
+#endif
+TYPED_TEST_SUITE(ExtendedTable, Implementations, ImplementationName);
 
 // Values that recur, as the x87 shows them.
 constexpr ExtendedBits kZero = Ext(0x0000, 0);
@@ -56,6 +84,8 @@ constexpr ArithmeticRow kArithmeticRows[] = {
     // A difference: the tie of 1 - 2^-65 lies in the binade below 1.
     {'-', kOne,   Ext(0x3FBE, 0x8000000000000000), kOne,                              "difference tie, even is 1"},
     {'-', kOne,   Ext(0x3FBE, 0x8000000000000001), kOneDown,                          "difference just past the tie"},
+    {'-', kOne,   Ext(0x3FBE, 0x8000000000000002), kOneDown,                          "past the tie by a bit shifted 65 places"},
+    {'-', kOne,   Ext(0x3FBD, 0xFFFFFFFFFFFFFFFE), kOne,                              "below the tie by bits shifted 66 places"},
     {'-', kOne,   kOneDown, Ext(0x3FBF, 0x8000000000000000),                          "cancellation to 2^-64, exact"},
     {'-', kOneUp, kOne,     Ext(0x3FC0, 0x8000000000000000),                          "cancellation to 2^-63, exact"},
     {'-', kOne,   Ext(0x3F7F, 0x8000000000000000), kOne,                              "sticky bits far below round back"},
@@ -159,6 +189,11 @@ constexpr ArithmeticRow kArithmeticRows[] = {
     {'/', kOne, kOneDown, kOneUp, "1/(1 - 2^-64): just above the tie"},
     {'/', Ext(0x3FFF, 0xFFFFFFFFFFFFFFFF), kOneUp, Ext(0x3FFF, 0xFFFFFFFFFFFFFFFD), "(2 - ulp)/(1 + ulp)"},
     {'/', kOneUp, Ext(0x3FFF, 0xFFFFFFFFFFFFFFFF), Ext(0x3FFE, 0x8000000000000002), "(1 + ulp)/(2 - ulp)"},
+    // The remainder half a unit from half the divisor, on either side of the tie it never is.
+    {'/', Ext(0x3FFF, 0x9555555555555559), Ext(0x3FFF, 0x8000000000000003), Ext(0x3FFF, 0x9555555555555555), "remainder (b-1)/2, odd stays"},
+    {'/', Ext(0x3FFF, 0xAAAAAAAAAAAAAAAD), Ext(0x3FFF, 0xAAAAAAAAAAAAAAAB), kOneUp,                         "remainder (b-1)/2, odd stays, 1"},
+    {'/', Ext(0x3FFF, 0xEAAAAAAAAAAAAAB0), Ext(0x3FFF, 0x8000000000000003), Ext(0x3FFF, 0xEAAAAAAAAAAAAAAB), "remainder (b+1)/2, even rounds up"},
+    {'/', Ext(0x3FFF, 0xD555555555555553), Ext(0x3FFF, 0xFFFFFFFFFFFFFFFD), Ext(0x3FFE, 0xD555555555555556), "remainder (b+1)/2, below 1"},
     {'/', kMax, Ext(0x3FFE, 0xFFFFFFFFFFFFFFFF), kInf, "max / (1 - ulp/2) overflows"},
     {'/', kMax, kHalfValue, kInf, "max / 0.5"},
     {'/', kOne, kMax, Ext(0x0000, 0x2000000000000000), "1 / max is subnormal"},
@@ -207,14 +242,13 @@ ExtendedBits Apply(char operation, ExtendedBits a, ExtendedBits b) {
   }
 }
 
-template <class E>
-void CheckArithmetic() {
+TYPED_TEST(ExtendedTable, Arithmetic) {
+  using E = TypeParam;
   for (const ArithmeticRow& row : kArithmeticRows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(Apply<E>(row.operation, row.a, row.b), row.expected) << row.operation;
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedArithmetic, CheckArithmetic)
 
 // Stores to double and single: one rounding from the extended value, overflow to infinity,
 // underflow to a subnormal or zero, NaNs quiet with their sign and top payload bits.
@@ -293,8 +327,8 @@ constexpr NarrowRow kToFloatRows[] = {
 };
 // clang-format on
 
-template <class E>
-void CheckToDouble() {
+TYPED_TEST(ExtendedTable, ToDoubleAndSingle) {
+  using E = TypeParam;
   for (const NarrowRow& row : kToDoubleRows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(DoubleBits(E::FromBits(row.value).ToDouble()), row.expected)
@@ -306,7 +340,6 @@ void CheckToDouble() {
         << ::testing::PrintToString(row.value);
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedToDoubleAndSingle, CheckToDouble)
 
 // The core's narrowing rules at their edges: 2^-1074 and 2^-149 are the last values kept (a
 // value just below is a zero, where a plain store would round it up), and the top binade is
@@ -344,8 +377,8 @@ constexpr NarrowRow kNarrowToSingleRows[] = {
 };
 // clang-format on
 
-template <class E>
-void CheckNarrowing() {
+TYPED_TEST(ExtendedTable, Narrowing) {
+  using E = TypeParam;
   for (const NarrowRow& row : kNarrowToDoubleRows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(DoubleBits(NarrowToDouble(E::FromBits(row.value))), row.expected);
@@ -355,7 +388,6 @@ void CheckNarrowing() {
     EXPECT_EQ(SingleBits(NarrowToSingle(E::FromBits(row.value))), row.expected);
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedNarrowing, CheckNarrowing)
 
 // Loads of doubles and singles and of integers: exact, a signalling NaN quieted.
 struct WidenRow {
@@ -406,8 +438,8 @@ constexpr WidenRow kFromInt64Rows[] = {
 };
 // clang-format on
 
-template <class E>
-void CheckWidening() {
+TYPED_TEST(ExtendedTable, Widening) {
+  using E = TypeParam;
   for (const WidenRow& row : kFromDoubleRows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(E::FromDouble(DoubleFromBits(row.from)).Bits(), row.expected);
@@ -426,7 +458,6 @@ void CheckWidening() {
     EXPECT_EQ(E::FromInt64(static_cast<std::int64_t>(row.from)).Bits(), row.expected);
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedWidening, CheckWidening)
 
 // The writer's rounding to an integer, to nearest with ties to even, over 0 <= x < 2^64.
 struct IntegerRow {
@@ -459,14 +490,13 @@ constexpr IntegerRow kRoundToUint64Rows[] = {
 };
 // clang-format on
 
-template <class E>
-void CheckRoundToUint64() {
+TYPED_TEST(ExtendedTable, RoundToUint64) {
+  using E = TypeParam;
   for (const IntegerRow& row : kRoundToUint64Rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(E::FromBits(row.value).RoundToUint64(), row.expected);
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedRoundToUint64, CheckRoundToUint64)
 
 // Comparisons as IEEE orders: a NaN is unordered with everything, itself included; -0 == +0.
 enum class Order { kLess, kEqual, kGreater, kUnordered };
@@ -502,8 +532,8 @@ constexpr CompareRow kCompareRows[] = {
 };
 // clang-format on
 
-template <class E>
-void CheckComparisons() {
+TYPED_TEST(ExtendedTable, Comparisons) {
+  using E = TypeParam;
   for (const CompareRow& row : kCompareRows) {
     SCOPED_TRACE(::testing::PrintToString(row.a) + " vs " + ::testing::PrintToString(row.b));
     const E a = E::FromBits(row.a);
@@ -516,11 +546,10 @@ void CheckComparisons() {
     EXPECT_EQ(a >= b, row.order == Order::kGreater || row.order == Order::kEqual);
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedComparisons, CheckComparisons)
 
 // The sign operations and classes, on zeros, NaNs and infinities.
-template <class E>
-void CheckSignsAndClasses() {
+TYPED_TEST(ExtendedTable, SignsAndClasses) {
+  using E = TypeParam;
   const E negZero = E::FromBits(kNegZero);
   const E nan = E::FromBits(kDefaultNan);
   EXPECT_EQ((-E::FromBits(kZero)).Bits(), kNegZero);
@@ -545,7 +574,6 @@ void CheckSignsAndClasses() {
   EXPECT_FALSE(IsFinite(nan));
   EXPECT_FALSE(IsFinite(E::FromBits(kNegInf)));
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedSignsAndClasses, CheckSignsAndClasses)
 
 // The powers of ten as the reader and the writer form them, pinned at the ends of the exact table,
 // at the first rounded products and at the top.
@@ -563,13 +591,12 @@ constexpr PowerRow kPowerRows[] = {
     {4932, Ext(0x7FFE, 0xD72CB2A95C7EF6CD)},
 };
 
-template <class E>
-void CheckPowersOfTen() {
+TYPED_TEST(ExtendedTable, PowersOfTen) {
+  using E = TypeParam;
   for (const PowerRow& row : kPowerRows) {
     EXPECT_EQ(Pow10<E>(row.n).Bits(), row.expected) << "10^" << row.n;
   }
 }
-TOLVARIX_BOTH_EXTENDED(ExtendedPowersOfTen, CheckPowersOfTen)
 
 #if defined(TOLVARIX_HAS_X87)
 // Every power of ten the reader and the writer use: the two types give the same bits.
