@@ -87,34 +87,33 @@ SoftExtended SoftExtended::FromFloatOutside(std::uint32_t bits) {
 // Beyond double's normal range: a NaN keeps its sign and the 51 payload bits below its quiet
 // bit, quiet; from 2^1024 up the result is infinity; below 2^-1022 the value is rounded once at
 // the position of 2^-1074, and a rounding up to 2^-1022 carries into the exponent field.
-double SoftExtended::ToDoubleOutside() const {
-  const std::uint64_t sign = static_cast<std::uint64_t>(signExponent_ & kExtendedSignBit) << 48;
-  const unsigned exponent = signExponent_ & kExtendedExponentMask;
+double SoftExtended::ToDoubleOutside(std::uint64_t significand, unsigned signExponent) {
+  const std::uint64_t sign = static_cast<std::uint64_t>(signExponent & kExtendedSignBit) << 48;
+  const unsigned exponent = signExponent & kExtendedExponentMask;
   constexpr std::uint64_t kInfinity = 0x7FF0000000000000;
-  std::uint64_t bits = sign | kInfinity;
-  if (IsNan(*this)) {
-    bits |= (std::uint64_t{1} << 51) | ((significand_ >> 11) & ((std::uint64_t{1} << 52) - 1));
-  } else if (exponent < 15361) {
-    // The value in units of 2^-1074 is significand * 2^(exponent - 15372) (an extended
-    // subnormal, far below, gives zero all the same).
-    bits = sign | RoundShiftRight(significand_, 15372 - exponent);
+  if (exponent == kMaxExponent && (significand << 1) != 0) {
+    return __builtin_bit_cast(double, sign | kInfinity | (std::uint64_t{1} << 51) |
+                                          ((significand >> 11) & ((std::uint64_t{1} << 52) - 1)));
   }
-  return __builtin_bit_cast(double, bits);
+  if (exponent > 17406) return __builtin_bit_cast(double, sign | kInfinity);
+  // The value in units of 2^-1074 is significand * 2^(exponent - 15372) (an extended subnormal,
+  // far below, gives zero all the same).
+  return __builtin_bit_cast(double, sign | RoundShiftRight(significand, 15372 - exponent));
 }
 
 // The same for single: 22 payload bits, infinity from 2^128, units of 2^-149 below 2^-126.
-float SoftExtended::ToFloatOutside() const {
-  const std::uint32_t sign = static_cast<std::uint32_t>(signExponent_ & kExtendedSignBit) << 16;
-  const unsigned exponent = signExponent_ & kExtendedExponentMask;
+float SoftExtended::ToFloatOutside(std::uint64_t significand, unsigned signExponent) {
+  const std::uint32_t sign = static_cast<std::uint32_t>(signExponent & kExtendedSignBit) << 16;
+  const unsigned exponent = signExponent & kExtendedExponentMask;
   constexpr std::uint32_t kInfinity = 0x7F800000;
-  std::uint32_t bits = sign | kInfinity;
-  if (IsNan(*this)) {
-    bits |= (std::uint32_t{1} << 22) |
-            (static_cast<std::uint32_t>(significand_ >> 40) & ((std::uint32_t{1} << 23) - 1));
-  } else if (exponent < 16257) {
-    bits = sign | static_cast<std::uint32_t>(RoundShiftRight(significand_, 16297 - exponent));
+  if (exponent == kMaxExponent && (significand << 1) != 0) {
+    return __builtin_bit_cast(float, sign | kInfinity | (std::uint32_t{1} << 22) |
+                                         (static_cast<std::uint32_t>(significand >> 40) &
+                                          ((std::uint32_t{1} << 23) - 1)));
   }
-  return __builtin_bit_cast(float, bits);
+  if (exponent > 16510) return __builtin_bit_cast(float, sign | kInfinity);
+  return __builtin_bit_cast(
+      float, sign | static_cast<std::uint32_t>(RoundShiftRight(significand, 16297 - exponent)));
 }
 
 // An exponent from the top of the range up overflows to infinity (rounding to nearest never

@@ -118,24 +118,27 @@ inline Division DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t 
 }
 
 // x >> distance with every bit shifted out ORed into bit 0 (the sticky bit), for any distance.
+// Below 64 places, the common case, without a branch: the shifts left by 64 - distance are made
+// of two, so that a distance of 0 shifts nothing out.
 inline Wide ShiftRightJam(Wide x, unsigned distance) {
-  if (distance == 0) return x;
-  if (distance < 64) {
-    return {x.high >> distance, (x.high << (64 - distance)) | (x.low >> distance) |
-                                    static_cast<std::uint64_t>((x.low << (64 - distance)) != 0)};
+  if (distance < 64) [[likely]] {
+    const unsigned back = 63 - distance;
+    const std::uint64_t lost = (x.low << 1) << back;
+    return {x.high >> distance,
+            ((x.high << 1) << back) | (x.low >> distance) | static_cast<std::uint64_t>(lost != 0)};
   }
-  if (distance == 64) return {0, x.high | static_cast<std::uint64_t>(x.low != 0)};
   if (distance < 128) {
-    return {0, (x.high >> (distance - 64)) |
-                   static_cast<std::uint64_t>(((x.high << (128 - distance)) | x.low) != 0)};
+    const std::uint64_t lost = ((x.high << 1) << (127 - distance)) | x.low;
+    return {0, (x.high >> (distance - 64)) | static_cast<std::uint64_t>(lost != 0)};
   }
   return {0, static_cast<std::uint64_t>((x.high | x.low) != 0)};
 }
 
-// x << distance, for distance 0..127.
+// x << distance, for distance 0..127; below 64 without a branch.
 inline Wide ShiftLeft(Wide x, unsigned distance) {
-  if (distance == 0) return x;
-  if (distance < 64) return {(x.high << distance) | (x.low >> (64 - distance)), x.low << distance};
+  if (distance < 64) [[likely]] {
+    return {(x.high << distance) | ((x.low >> 1) >> (63 - distance)), x.low << distance};
+  }
   return {x.low << (distance - 64), 0};
 }
 
@@ -208,7 +211,7 @@ class SoftExtended {
   double ToDouble() const {
     const unsigned exponent = signExponent_ & kExtendedExponentMask;
     if (exponent - 15361 >= 2046) [[unlikely]] {
-      return ToDoubleOutside();
+      return ToDoubleOutside(significand_, signExponent_);
     }
     const std::uint64_t kept = significand_ >> 11;
     const std::uint64_t rest = significand_ << 53;
@@ -221,7 +224,7 @@ class SoftExtended {
   float ToFloat() const {
     const unsigned exponent = signExponent_ & kExtendedExponentMask;
     if (exponent - 16257 >= 254) [[unlikely]] {
-      return ToFloatOutside();
+      return ToFloatOutside(significand_, signExponent_);
     }
     const auto kept = static_cast<std::uint32_t>(significand_ >> 40);
     const std::uint64_t rest = significand_ << 24;
@@ -338,9 +341,11 @@ class SoftExtended {
       return RoundAndPackOutside(sign, exponent, significand, rest);
     }
     const std::uint64_t rounded = significand + soft_extended_detail::RoundsUp(significand, rest);
-    const unsigned carry = rounded == 0 ? 1 : 0;
-    return SoftExtended(rounded | (std::uint64_t{carry} << 63),
-                        sign | (static_cast<unsigned>(exponent) + carry));
+    if (rounded == 0) [[unlikely]] {
+      return SoftExtended(soft_extended_detail::kLeadingBit,
+                          sign | (static_cast<unsigned>(exponent) + 1));
+    }
+    return SoftExtended(rounded, sign | static_cast<unsigned>(exponent));
   }
 
   // The product of two significands with their top bits set, in [2^126, 2^128): its top 64 bits
@@ -369,8 +374,9 @@ class SoftExtended {
       return RoundQuotientOutside(sign, biased, quotient, remainder);
     }
     // Twice the remainder against the divisor, without the overflow of doubling it. The exact
-    // quotient is below 2^64 - 1/2 (a < b gives a * 2^64 / b <= 2^64 - 2^64 / b, a >= b gives
-    // a * 2^63 / b < 2^64 - 1 as a < 2b), so the rounding never carries out of the significand.
+    // quotient is below 2^64 - 1/2 (a <= b - 1 gives a * 2^64 / b <= 2^64 - 2^64 / b, and
+    // a <= 2b - 1 gives a * 2^63 / b <= 2^64 - 2^63 / b), so the rounding never carries out of
+    // the significand.
     const std::uint64_t rounded = quotient + ((remainder + (quotient & 1)) > b - remainder);
     return SoftExtended(rounded, sign | static_cast<unsigned>(biased));
   }
@@ -383,49 +389,57 @@ class SoftExtended {
   // share, so every finite operand takes this path.
   static SoftExtended Sum(SoftExtended a, SoftExtended b, unsigned negateB) {
     using soft_extended_detail::Wide;
-    unsigned signExponentA = a.signExponent_;
-    unsigned signExponentB = b.signExponent_ ^ negateB;
-    unsigned exponentA = signExponentA & kExtendedExponentMask;
-    unsigned exponentB = signExponentB & kExtendedExponentMask;
+    const unsigned signExponentA = a.signExponent_;
+    const unsigned signExponentB = b.signExponent_ ^ negateB;
+    const unsigned exponentA = signExponentA & kExtendedExponentMask;
+    const unsigned exponentB = signExponentB & kExtendedExponentMask;
     if (exponentA == kExtendedExponentMask || exponentB == kExtendedExponentMask) [[unlikely]] {
       return SumOutside(a, b, negateB);
     }
-    std::uint64_t significandA = a.significand_;
-    std::uint64_t significandB = b.significand_;
-    if (exponentA < exponentB || (exponentA == exponentB && significandA < significandB)) {
-      std::swap(signExponentA, signExponentB);
-      std::swap(exponentA, exponentB);
-      std::swap(significandA, significandB);
-    }
-    exponentA += exponentA == 0 ? 1 : 0;
-    exponentB += exponentB == 0 ? 1 : 0;
-    const Wide large{significandA >> 1, significandA << 63};
+    // The larger magnitude first, chosen by masks rather than a branch that random signs and
+    // magnitudes would mispredict.
+    const bool swap =
+        (exponentA < exponentB) | ((exponentA == exponentB) & (a.significand_ < b.significand_));
+    const std::uint64_t swapMask = 0 - static_cast<std::uint64_t>(swap);
+    const std::uint64_t significandLarge =
+        a.significand_ ^ ((a.significand_ ^ b.significand_) & swapMask);
+    const std::uint64_t significandSmall = a.significand_ ^ b.significand_ ^ significandLarge;
+    const auto swapBits = static_cast<unsigned>(swapMask);
+    const unsigned signExponentLarge = signExponentA ^ ((signExponentA ^ signExponentB) & swapBits);
+    const unsigned signLarge = signExponentLarge & kExtendedSignBit;
+    const unsigned exponentLarge = signExponentLarge & kExtendedExponentMask;
+    const unsigned exponentSmall = exponentA ^ exponentB ^ exponentLarge;
+    const unsigned distance =
+        exponentLarge + (exponentLarge == 0 ? 1 : 0) - exponentSmall - (exponentSmall == 0 ? 1 : 0);
+    const Wide large{significandLarge >> 1, significandLarge << 63};
     const Wide small = soft_extended_detail::ShiftRightJam(
-        Wide{significandB >> 1, significandB << 63}, exponentA - exponentB);
+        Wide{significandSmall >> 1, significandSmall << 63}, distance);
+    // A difference adds the two's complement of the smaller: all ones in `negate` complement
+    // both halves, and its lowest bit adds the 1 (carried into the high half when the low is 0).
+    const std::uint64_t negate =
+        0 - static_cast<std::uint64_t>(((signExponentA ^ signExponentB) & kExtendedSignBit) != 0);
+    const std::uint64_t addendLow = (small.low ^ negate) - negate;
+    const std::uint64_t addendHigh =
+        (small.high ^ negate) + (negate & static_cast<std::uint64_t>(small.low == 0));
     Wide sum;
-    if (((signExponentA ^ signExponentB) & kExtendedSignBit) == 0) {
-      sum.low = large.low + small.low;
-      sum.high = large.high + small.high + (sum.low < large.low ? 1 : 0);
-    } else {
-      sum.low = large.low - small.low;
-      sum.high = large.high - small.high - (large.low < small.low ? 1 : 0);
-    }
+    sum.low = large.low + addendLow;
+    sum.high = large.high + addendHigh + static_cast<std::uint64_t>(sum.low < large.low);
     if ((sum.high | sum.low) == 0) {
       // Exact zero: -0 only for two negative operands (both zeros).
       return SoftExtended(0, signExponentA & signExponentB & kExtendedSignBit);
     }
     const unsigned shift = soft_extended_detail::CountLeadingZeros(sum);
     sum = soft_extended_detail::ShiftLeft(sum, shift);
-    return RoundAndPack(signExponentA & kExtendedSignBit,
-                        static_cast<int>(exponentA) + 1 - static_cast<int>(shift), sum.high,
-                        sum.low);
+    const int exponent = static_cast<int>(exponentLarge + (exponentLarge == 0 ? 1 : 0)) + 1 -
+                         static_cast<int>(shift);
+    return RoundAndPack(signLarge, exponent, sum.high, sum.low);
   }
 
   // The out-of-line cases (core/SoftExtended.cpp).
   static SoftExtended FromDoubleOutside(std::uint64_t bits);
   static SoftExtended FromFloatOutside(std::uint32_t bits);
-  double ToDoubleOutside() const;
-  float ToFloatOutside() const;
+  static double ToDoubleOutside(std::uint64_t significand, unsigned signExponent);
+  static float ToFloatOutside(std::uint64_t significand, unsigned signExponent);
   static SoftExtended RoundAndPackOutside(unsigned sign, int exponent, std::uint64_t significand,
                                           std::uint64_t rest);
   static SoftExtended RoundQuotientOutside(unsigned sign, int exponent, std::uint64_t quotient,

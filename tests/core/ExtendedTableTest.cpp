@@ -88,6 +88,7 @@ constexpr ArithmeticRow kArithmeticRows[] = {
     {'-', kOne,   Ext(0x3FBD, 0xFFFFFFFFFFFFFFFE), kOne,                              "below the tie by bits shifted 66 places"},
     {'-', kOne,   kOneDown, Ext(0x3FBF, 0x8000000000000000),                          "cancellation to 2^-64, exact"},
     {'-', kOneUp, kOne,     Ext(0x3FC0, 0x8000000000000000),                          "cancellation to 2^-63, exact"},
+    {'-', kOne,   kOneUp,   Ext(0xBFC0, 0x8000000000000000),                          "equal exponents, the second larger"},
     {'-', kOne,   Ext(0x3F7F, 0x8000000000000000), kOne,                              "sticky bits far below round back"},
     // Overflow of a sum: the largest finite value plus half its last place rounds to infinity.
     {'+', kMax,   kMax,                            kInf,                              "max + max"},
