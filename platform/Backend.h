@@ -17,9 +17,10 @@
 //   window system's frames.
 // - Reports of the user's input, from inside that wrapper: TEdit::DoEnter and DoExit (the focus),
 //   TEdit::KeyPress (a typed character), TToolButton::Click (a click that the window system has
-//   already applied to the button's and its group's down state), TForm::Close (the user closes
-//   the window), TForm::IsShortCut (a key AddFormShortCut asked for), TForm::ChangeDpi (the
-//   window moved to a screen of another resolution).
+//   already applied to the button's and its group's down state) or TToolButton::Press (a click
+//   it has not: the shared side changes the down states, then clicks), TForm::Close (the user
+//   closes the window), TForm::IsShortCut (a key AddFormShortCut asked for), TForm::ChangeDpi
+//   (the window moved to a screen of another resolution).
 // - The application object, where the system asks the program as a whole: Application (null when
 //   there is none), TApplication::Handle and MainForm(); TForm::Shown() and Show() (the minimized
 //   program is restored), TForm::Close (the system asks the program to close);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The records the Qt backend keeps behind the plain interface of platform/: the widget of each
-// control and the hidden application window, whose type Win32Api.h names. Only files of platform/qt/ and the tests of the
-// window see this header.
+// control and the hidden application window, whose type Win32Api.h names. Only files of
+// platform/qt/ and the tests of the window see this header.
 #pragma once
 
 #include <QMargins>

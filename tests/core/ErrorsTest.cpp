@@ -58,22 +58,22 @@ TEST(RecoverCaughtErrorTest, TellsEachKindOfErrorAndKeepsItAlive) {
   struct Case {
     const char* kind;
     std::function<void()> raise;
-    bool exception;  // caught.exception is set, with the message `message`
-    std::string message;
-    bool silent;
+    std::string message;  // of caught.exception, when `exception`
     std::string text;
+    bool exception;
+    bool silent;
   };
   const Case cases[] = {
-      {"an Exception", [] { throw Exception("Disk full"); }, true, "Disk full", false,
-       "Disk full."},
-      {"a fault of the family", [] { throw EZeroDivide(); }, true, kZeroDivideMessage, false,
-       "Floating point division by zero."},
-      {"an EAbort", [] { throw EAbort(); }, true, "Operation aborted", true, "Operation aborted."},
-      {"a std::exception", [] { throw std::runtime_error("Out of paper"); }, false, "", false,
-       "Out of paper."},
-      {"a std::exception ending in a full stop", [] { throw std::logic_error("Bad state."); },
-       false, "", false, "Bad state."},
-      {"no exception at all", [] { throw 42; }, false, "", false, "Unknown error."},
+      {"an Exception", [] { throw Exception("Disk full"); }, "Disk full", "Disk full.", true,
+       false},
+      {"a fault of the family", [] { throw EZeroDivide(); }, kZeroDivideMessage,
+       "Floating point division by zero.", true, false},
+      {"an EAbort", [] { throw EAbort(); }, "Operation aborted", "Operation aborted.", true, true},
+      {"a std::exception", [] { throw std::runtime_error("Out of paper"); }, "", "Out of paper.",
+       false, false},
+      {"a std::exception ending in a full stop", [] { throw std::logic_error("Bad state."); }, "",
+       "Bad state.", false, false},
+      {"no exception at all", [] { throw 42; }, "", "Unknown error.", false, false},
   };
   for (const Case& c : cases) {
     CaughtError caught;
