@@ -82,7 +82,7 @@ struct Reading {
 };
 
 // The value of a decimal number read: M * 10^e or M / 10^-e in extended, where M holds the first
-// 19 of `significant` digits, `point_shift` places the point relative to the first significant
+// 19 of `significant` digits, `pointShift` places the point relative to the first significant
 // digit and `exponent` is the written exponent. A product beyond the extended range raises
 // EOverflow; a quotient below it becomes subnormal or zero.
 Extended DecimalValue(std::uint64_t mantissa, std::int64_t significant, std::int64_t pointShift,
