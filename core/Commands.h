@@ -2,7 +2,7 @@
 // The two commands of Tolvarix and the unit the number in the text field is taken to be in.
 //
 // Both commands take the whole text of the field and return the text to put in its place, or
-// raise an error of the Exception family (platform/SysUtils.h) and leave the field as it was.
+// raise an error of the Exception family (rtl/SysUtils.h) and leave the field as it was.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,8 @@
 
 namespace tolvarix {
 
-// The unit of the number in the text field: INCH at start, changed only by a successful
-// conversion to another unit.
-extern LengthUnit CurrentUnit;
+// CurrentUnit, the unit of the number in the text field, is declared with LengthUnit in
+// core/LengthUnit.h, which this header includes: a front end reaches the whole core through here.
 
 // The buffer a command writes its result into: 255 characters and the terminating zero.
 constexpr std::size_t kWorkTextSize = 256;
