@@ -34,6 +34,7 @@
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
 #include "rtl/SysUtils.h"
+#include "tests/core/StartingUnit.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ std::optional<std::string> ExpectedConversion(std::string_view text, LengthUnit 
     const double converted = tolvarix::ConvertLength(tolvarix::ReadNumber(text), from, to);
     char out[tolvarix::kMaxFixedLength + 1];
     const std::size_t length = tolvarix::WriteFixed(converted, out);
-    tolvarix::CurrentUnit = from;
+    tolvarix::testing::StartFromUnit(from);
     return std::string(out, length);
   } catch (const tolvarix::EOverflow&) {
     tolvarix::RecoverCaughtError();
-    tolvarix::CurrentUnit = from;
+    tolvarix::testing::StartFromUnit(from);
     return std::nullopt;
   }
 }
@@ -246,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const bool cross_check = text.substr(0, text.find('\0')).size() < tolvarix::kWorkTextSize;
 
-  tolvarix::CurrentUnit = unit;
+  tolvarix::testing::StartFromUnit(unit);
   if (evaluate) {
     FuzzEvaluate(text, unit, cross_check);
   } else {

@@ -37,7 +37,7 @@ TEST_F(ConvertTest, LargeLengthsThatFitConvertWithoutAFault) {
       {"1e308", read_1e308, INCH, INCH, 1},
   };
   for (const Case& c : cases) {
-    CurrentUnit = c.unit;
+    StartFromUnit(c.unit);
     double expected = c.read;
     if (c.factor == 0) {  // micrometres to millimetres: both stages
       expected = reference::Scale(reference::Scale(c.read, 0.00003937007874015748), 25.4);
@@ -68,7 +68,7 @@ TEST_F(ConvertTest, EachStageRoundsToExtendedAndThenToDouble) {
 }
 
 TEST_F(ConvertTest, ALongNumberConvertsAsTheModelReadsIt) {
-  CurrentUnit = MM;
+  StartFromUnit(MM);
   const double read = reference::Read(1, 299, false)->as_double;
   EXPECT_EQ(ConvertCommand("1" + std::string(299, '0'), INCH),
             reference::Write(reference::Scale(read, 0.03937007874015748)));
