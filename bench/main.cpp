@@ -302,16 +302,16 @@ void CheckWriteFixed(const std::vector<double>& set) {
 void CheckOperations(const std::vector<std::string>& set) {
   for (const std::string& text : set) {
     tolvarix::Operation core{0.0f, '\0', 0.0f};
-    const int core_count = tolvarix::ScanOperation(text, core);
+    const int coreCount = tolvarix::ScanOperation(text, core);
     float first = 0.0f;
     char op = '\0';
     float second = 0.0f;
     const int count = std::sscanf(text.c_str(), "%f%c%f", &first, &op, &second);
-    if (core_count != count || core.op != op ||
+    if (coreCount != count || core.op != op ||
         std::bit_cast<std::uint32_t>(core.first) != std::bit_cast<std::uint32_t>(first) ||
         std::bit_cast<std::uint32_t>(core.second) != std::bit_cast<std::uint32_t>(second)) {
       Disagree("ScanOperation", text,
-               fmt::format("{} {:a} '{}' {:a}", core_count, core.first, core.op, core.second),
+               fmt::format("{} {:a} '{}' {:a}", coreCount, core.first, core.op, core.second),
                fmt::format("{} {:a} '{}' {:a}", count, first, op, second));
       continue;
     }

@@ -97,8 +97,8 @@ TEST_F(ReadNumberTest, AValueBeyondTheExtendedRangeOverflows) {
 
 TEST_F(ReadNumberTest, TheWholeTextCountsAndAZeroByteEndsIt) {
   // A pasted 300-digit number reads as its true magnitude, far past any work buffer.
-  const std::string long_number = "1" + std::string(299, '0');
-  EXPECT_EQ(ReadNumber(long_number), 1e299);
+  const std::string longNumber = "1" + std::string(299, '0');
+  EXPECT_EQ(ReadNumber(longNumber), 1e299);
   EXPECT_EQ(ReadNumber(std::string(400, ' ') + "-2.5"), -2.5);
   EXPECT_EQ(ReadNumber(std::string("12\0"
                                    "34",
@@ -161,8 +161,8 @@ TEST_F(ReadNumberTest, TheShortcutsGiveTheGeneralPathsBits) {
 }
 
 TEST_F(ReadNumberTest, NarrowingEdges) {
-  const long double max_extended = std::numeric_limits<long double>::max();
-  EXPECT_EQ(Bits(NarrowToDouble(max_extended)), kPlusInf);
+  const long double maxExtended = std::numeric_limits<long double>::max();
+  EXPECT_EQ(Bits(NarrowToDouble(maxExtended)), kPlusInf);
   EXPECT_EQ(Bits(NarrowToDouble(0x1.fffffffffffffffep1023L)), 0x7FEFFFFFFFFFFFFFu);
   EXPECT_EQ(Bits(NarrowToDouble(0x1p-1075L)), 0u);    // a tie would round to even zero anyway
   EXPECT_EQ(Bits(NarrowToDouble(0x1.8p-1075L)), 0u);  // nearest would give 2^-1074
@@ -299,10 +299,10 @@ TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
         static_cast<double>(fraction * kExactPow10[random() % 14] / kExactPow10[random() % 9]));
   }
   for (const double value : values) {
-    for (const double signed_value : {value, -value}) {
+    for (const double signedValue : {value, -value}) {
       char general[kMaxFixedLength + 1];
-      const std::size_t length = WriteFixedGeneral(signed_value, general);
-      EXPECT_EQ(Written(signed_value), std::string(general, length)) << signed_value;
+      const std::size_t length = WriteFixedGeneral(signedValue, general);
+      EXPECT_EQ(Written(signedValue), std::string(general, length)) << signedValue;
     }
   }
 }

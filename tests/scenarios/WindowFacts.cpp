@@ -150,7 +150,6 @@ int main(int argc, char** argv) {
     PrintJson();
     return 0;
   }
-  std::fprintf(stderr,
-               "usage: tolvarix-window-facts --shell | --scenario NAME | --json\n");
+  std::fprintf(stderr, "usage: tolvarix-window-facts --shell | --scenario NAME | --json\n");
   return 2;
 }

@@ -85,8 +85,7 @@ class KeyboardTest : public QObject {
     const Outcome clicked = run([&] { ClickAt(Button(row.action.button)); });
     const Outcome pressed = run([&] {
       PressKey(static_cast<Qt::Key>(Qt::Key_0 + button.digit),
-               Qt::ControlModifier |
-                   (row.action.numberPad ? Qt::KeypadModifier : Qt::NoModifier));
+               Qt::ControlModifier | (row.action.numberPad ? Qt::KeypadModifier : Qt::NoModifier));
     });
 
     QVERIFY2(pressed == clicked, qPrintable(Describe(pressed) + " / " + Describe(clicked)));

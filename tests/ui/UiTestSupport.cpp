@@ -95,8 +95,7 @@ QStringList DownButtons() {
 bool StartFrom(LengthUnit unit) {
   Edit()->setText(QStringLiteral("0"));
   ClickAt(Button(unit));
-  return Edit()->text() == QStringLiteral("0.000000") &&
-         Edit()->selectedText() == Edit()->text() &&
+  return Edit()->text() == QStringLiteral("0.000000") && Edit()->selectedText() == Edit()->text() &&
          DownButtons() == QStringList{Button(unit)->objectName()};
 }
 

@@ -70,9 +70,9 @@ void PrintSummary() {
 // micro sign is the byte 0xB5.
 std::string Ansi(std::string_view utf8) {
   std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-      static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
   std::string ansi(wide.size() * 2, '\0');
   ansi.resize(static_cast<std::size_t>(
       WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
@@ -156,10 +156,6 @@ RECT ChildRect(HWND child) {
   GetWindowRect(child, &rect);
   MapWindowPoints(nullptr, window.main, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-bool SameRect(const RECT& rect, int left, int top, int right, int bottom) {
-  return rect.left == left && rect.top == top && rect.right == right && rect.bottom == bottom;
 }
 
 std::string Describe(const RECT& rect) {
