@@ -39,7 +39,8 @@ inline constexpr std::string_view kFieldName = "Length or operation";
 // The unit the program starts in; its button is down at start.
 inline constexpr LengthUnit kStartUnit = LengthUnit::INCH;
 
-struct UnitButton {
+// The fields lie in the order a row of the table reads, not in the order that packs them best.
+struct UnitButton {  // NOLINT(clang-analyzer-optin.performance.Padding)
   LengthUnit unit;
   std::string_view name;     // the control's name in the form
   std::string_view caption;  // UTF-8

@@ -189,11 +189,12 @@ int FontHeight(HWND hwnd) {
 
 // The window's client area, its controls and their fonts are the design's at `dpi`.
 void CheckLayout(int dpi, const std::string& when) {
-  const auto S = [dpi](int designPixels) { return AtDpi(designPixels, dpi); };
+  const auto scale = [dpi](int designPixels) { return AtDpi(designPixels, dpi); };
   // A rectangle of the design at `dpi`, its edges each scaled, placed at `origin`.
-  const auto scaled = [&S](const scenarios::DesignRect& r, POINT origin = {}) {
-    return RECT{origin.x + S(r.left), origin.y + S(r.top), origin.x + S(r.left) + S(r.width),
-                origin.y + S(r.top) + S(r.height)};
+  const auto scaled = [&scale](const scenarios::DesignRect& r, POINT origin = {}) {
+    return RECT{origin.x + scale(r.left), origin.y + scale(r.top),
+                origin.x + scale(r.left) + scale(r.width),
+                origin.y + scale(r.top) + scale(r.height)};
   };
   const std::string at = " at " + std::to_string(dpi) + " DPI" + when;
   // Wine draws every frame at the one resolution of its screen: after a move to a screen of
@@ -201,8 +202,8 @@ void CheckLayout(int dpi, const std::string& when) {
   if (dpi == screenDpi) {
     RECT client;
     GetClientRect(window.main, &client);
-    const int width = S(scenarios::kClientWidth);
-    const int height = S(scenarios::kClientHeight);
+    const int width = scale(scenarios::kClientWidth);
+    const int height = scale(scenarios::kClientHeight);
     Check(client.right == width && client.bottom == height,
           "the client area is " + std::to_string(width) + " x " + std::to_string(height) + at);
   }
@@ -214,7 +215,7 @@ void CheckLayout(int dpi, const std::string& when) {
   const RECT expectedBar = scaled(scenarios::kBarRect);
   Check(EqualRect(&bar, &expectedBar) != FALSE,
         "the bar fills the area below it" + at + ": " + Describe(bar));
-  const int font = S(-scenarios::kFontPixels);
+  const int font = scale(-scenarios::kFontPixels);
   CheckEqual(FontHeight(window.edit), font, "the field's font is the design's, scaled" + at);
   CheckEqual(FontHeight(window.bar), font, "the buttons' font is the design's, scaled" + at);
   for (int i = 0; i < kUnitButtonCount; ++i) {
