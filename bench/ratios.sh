@@ -25,6 +25,7 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
+# The linux preset pins TOLVARIX_BENCH on, whatever an earlier configure of build/linux set.
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target tolvarix-bench
 

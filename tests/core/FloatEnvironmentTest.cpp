@@ -24,8 +24,8 @@ TEST(FloatEnvironmentTest, RestoresPrecisionAndRoundingAfterAnyChange) {
   EXPECT_EQ(std::fegetround(), FE_TONEAREST);
   volatile long double one = 1.0L;
   EXPECT_EQ(one / 3.0L, 0x1.5555555555555556p-2L);  // 64 bits, rounded to nearest
-  volatile double one_double = 1.0;
-  EXPECT_EQ(one_double / 3.0, 0x1.5555555555555p-2);
+  volatile double oneDouble = 1.0;
+  EXPECT_EQ(oneDouble / 3.0, 0x1.5555555555555p-2);
 }
 
 }  // namespace

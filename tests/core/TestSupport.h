@@ -13,6 +13,7 @@
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
+#include "tests/core/StartingUnit.h"
 
 namespace tolvarix::testing {
 
@@ -48,7 +49,7 @@ class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitFloatEnvironment();
-    CurrentUnit = LengthUnit::INCH;
+    StartFromUnit();
   }
 };
 
