@@ -80,7 +80,7 @@ run() {
   for part in out err status; do
     if ! cmp -s "$outdir/$name.reference.$part" "$outdir/$name.this.$part"; then
       fail "$name: the standard ${part/status/exit status} differs from the Linux build's"
-      diff <(od -c "$outdir/$name.reference.$part") <(od -c "$outdir/$name.this.$part") | head -10
+      diff <(od -c "$outdir/$name.reference.$part") <(od -c "$outdir/$name.this.$part") | head -10 || true
       return
     fi
   done
