@@ -87,6 +87,7 @@ Child Spawn(const std::vector<std::string>& args, const char* stdout_path = null
   std::vector<std::string> words = CliCommand();
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
