@@ -31,6 +31,7 @@
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
 #include "rtl/SysUtils.h"
+#include "tests/core/StartingUnit.h"
 
 namespace {
 
@@ -231,12 +232,12 @@ void BenchSscanf(benchmark::State& state, const std::vector<std::string>& set) {
 // the unit already current would return early) and CurrentUnit goes back and forth. A set of
 // even size ends on inches, where the next iteration starts from.
 void BenchConvertCommand(benchmark::State& state, const std::vector<std::string>& set) {
-  tolvarix::CurrentUnit = LengthUnit::INCH;
+  tolvarix::testing::StartFromUnit(LengthUnit::INCH);
   RunOverSet(state, set, [](const std::string& text, std::size_t index) {
     const LengthUnit target = index % 2 == 0 ? LengthUnit::MM : LengthUnit::INCH;
     return TextDigest(tolvarix::ConvertCommand(text, target));
   });
-  tolvarix::CurrentUnit = LengthUnit::INCH;
+  tolvarix::testing::StartFromUnit(LengthUnit::INCH);
 }
 
 void BenchEvaluateCommand(benchmark::State& state, const std::vector<std::string>& set) {
@@ -301,16 +302,16 @@ void CheckWriteFixed(const std::vector<double>& set) {
 void CheckOperations(const std::vector<std::string>& set) {
   for (const std::string& text : set) {
     tolvarix::Operation core{0.0f, '\0', 0.0f};
-    const int core_count = tolvarix::ScanOperation(text, core);
+    const int coreCount = tolvarix::ScanOperation(text, core);
     float first = 0.0f;
     char op = '\0';
     float second = 0.0f;
     const int count = std::sscanf(text.c_str(), "%f%c%f", &first, &op, &second);
-    if (core_count != count || core.op != op ||
+    if (coreCount != count || core.op != op ||
         std::bit_cast<std::uint32_t>(core.first) != std::bit_cast<std::uint32_t>(first) ||
         std::bit_cast<std::uint32_t>(core.second) != std::bit_cast<std::uint32_t>(second)) {
       Disagree("ScanOperation", text,
-               fmt::format("{} {:a} '{}' {:a}", core_count, core.first, core.op, core.second),
+               fmt::format("{} {:a} '{}' {:a}", coreCount, core.first, core.op, core.second),
                fmt::format("{} {:a} '{}' {:a}", count, first, op, second));
       continue;
     }
@@ -340,13 +341,13 @@ void CheckOperations(const std::vector<std::string>& set) {
 // A conversion there and back must give the typed number again, to six decimals.
 void CheckConvertCommand(const std::vector<std::string>& set) {
   for (const std::string& text : set) {
-    tolvarix::CurrentUnit = LengthUnit::INCH;
+    tolvarix::testing::StartFromUnit(LengthUnit::INCH);
     const std::string there = tolvarix::ConvertCommand(text, LengthUnit::MM);
     const std::string back = tolvarix::ConvertCommand(there, LengthUnit::INCH);
     const std::string reference = FormatFixed(std::strtod(text.c_str(), nullptr));
     if (back != reference) Disagree("ConvertCommand", text, back, reference);
   }
-  tolvarix::CurrentUnit = LengthUnit::INCH;
+  tolvarix::testing::StartFromUnit(LengthUnit::INCH);
 }
 
 // The fastest of the repetitions, reported beside the mean, median and spread. On a busy machine

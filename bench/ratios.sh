@@ -33,6 +33,7 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
+# The linux and linux-soft presets pin TOLVARIX_BENCH on, whatever an earlier configure set.
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target tolvarix-bench
 

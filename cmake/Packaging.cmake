@@ -71,6 +71,8 @@ if(TARGET tolvarix-cli)
 endif()
 
 # README.txt and LICENSE.txt with Windows' line ends, as Notepad of old Windows shows them.
+# README.txt's template opens with UTF-8's byte order mark, by which every Notepad reads it as
+# UTF-8: it names the button µm as the window shows it.
 configure_file(docs/windows/README.txt.in ${PROJECT_BINARY_DIR}/zip-files/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -86,7 +88,8 @@ set(zip_inputs ${zip_programs} ${zip_texts})
 list(JOIN zip_inputs "|" zip_files)
 add_custom_command(OUTPUT ${TOLVARIX_ZIP} ${TOLVARIX_ZIP}.sha256
   COMMAND ${CMAKE_COMMAND} -D NAME=${TOLVARIX_ZIP_NAME} -D OUTPUT_DIR=${PROJECT_BINARY_DIR}
-          "-D FILES=${zip_files}" -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
+          -D DATE=${TOLVARIX_RELEASE_DATE} "-D FILES=${zip_files}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
   DEPENDS ${zip_inputs} ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
   COMMENT "Packing ${TOLVARIX_ZIP_NAME}.zip"
   VERBATIM)

@@ -45,6 +45,12 @@ using Extended = X87Extended;
 using Extended = SoftExtended;
 #endif
 
+// The type WriteFixed computes with. Its one multiply-and-round per number is faster in integers
+// than through the x87's load, multiply, store and integer store (on AMD EPYC 3.5 ns against
+// 5.6 ns), so the writer uses the software type on every processor; the reader's division and
+// the evaluation's sums are faster on the x87.
+using WriterExtended = SoftExtended;
+
 // Largest decimal exponent that reading accepts and that the powers of ten reach.
 constexpr int kMaxDecimalExponent = 4932;
 

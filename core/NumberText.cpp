@@ -508,7 +508,8 @@ std::size_t WriteFixedGeneral(double value, char* out) {
   const double magnitude = DoubleMagnitude(value);
   if (magnitude < 0x1p43) {
     const std::uint64_t scaled =
-        (Extended::FromDouble(magnitude) * ExactPow10(kDecimals)).RoundToUint64();
+        (WriterExtended::FromDouble(magnitude) * ExactPow10<WriterExtended>(kDecimals))
+            .RoundToUint64();
     const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
     int length = 1;
     while (length < 13 && whole >= kPow10Integer[length])
@@ -525,7 +526,7 @@ std::size_t WriteFixedGeneral(double value, char* out) {
   // From 2^43 up there are at least 13 digits before the point, so 19 significant digits are
   // wanted: the digits, and K, the number of digits before the point. At most 20 digits come from
   // the rounded integer; zeros fill up the rest.
-  const Extended a = Extended::FromDouble(magnitude);
+  const WriterExtended a = WriterExtended::FromDouble(magnitude);
   // Estimate K from the binary exponent and the seven bits after the leading one: log10(2) is
   // about 19728 / 65536. The estimate is the true digit count or one off either way, and at
   // least 13 here. The bits are taken from the double, not from `a`: reading an extended value's
@@ -534,16 +535,16 @@ std::size_t WriteFixedGeneral(double value, char* out) {
   const int topBits = static_cast<int>((bits >> 45) & 0x7F);
   int k = CeilDiv(19728 * binaryExponent + 154 * topBits, 65536);
   int n = kMaxSignificant;
-  Extended x = a;
+  WriterExtended x = a;
   if (n > k) {
-    x = a * Pow10(n - k);
+    x = a * Pow10<WriterExtended>(n - k);
   } else if (k > n) {
-    x = a / Pow10(k - n);
+    x = a / Pow10<WriterExtended>(k - n);
   }
-  if (x > Pow10(n)) {
+  if (x > Pow10<WriterExtended>(n)) {
     ++k;
     ++n;
-  } else if (x < Pow10(n - 1)) {
+  } else if (x < Pow10<WriterExtended>(n - 1)) {
     --k;
     --n;
   }
@@ -597,7 +598,8 @@ std::size_t WriteFixed(double value, char* out) {
   // The integer |value| * 10^6, rounded to extended and then to an integer, as the general path
   // forms it; below 2^43 it is below 10^19. Its digits are written eight at a time.
   const std::uint64_t scaled =
-      (Extended::FromDouble(magnitude) * ExactPow10(kDecimals)).RoundToUint64();
+      (WriterExtended::FromDouble(magnitude) * ExactPow10<WriterExtended>(kDecimals))
+          .RoundToUint64();
   const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
   const auto decimals = static_cast<std::uint32_t>(scaled - whole * kPow10Integer[kDecimals]);
   if (whole < kPow10Integer[8]) {

@@ -34,6 +34,7 @@
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
 #include "rtl/SysUtils.h"
+#include "tests/core/StartingUnit.h"
 
 namespace {
 
@@ -74,18 +75,18 @@ std::optional<std::string> ExpectedConversion(std::string_view text, LengthUnit 
     const double converted = tolvarix::ConvertLength(tolvarix::ReadNumber(text), from, to);
     char out[tolvarix::kMaxFixedLength + 1];
     const std::size_t length = tolvarix::WriteFixed(converted, out);
-    tolvarix::CurrentUnit = from;
+    tolvarix::testing::StartFromUnit(from);
     return std::string(out, length);
   } catch (const tolvarix::EOverflow&) {
     tolvarix::RecoverCaughtError();
-    tolvarix::CurrentUnit = from;
+    tolvarix::testing::StartFromUnit(from);
     return std::nullopt;
   }
 }
 
-void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to, bool cross_check) {
+void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to, bool crossCheck) {
   std::optional<std::string> expected;
-  if (cross_check) expected = ExpectedConversion(text, from, to);
+  if (crossCheck) expected = ExpectedConversion(text, from, to);
   Check(tolvarix::CurrentUnit == from, "CurrentUnit not put back after the expected conversion");
 
   std::string result;
@@ -97,14 +98,14 @@ void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to, bool cro
     Check(tolvarix::CurrentUnit == from, "a failed conversion changed CurrentUnit");
     Check(dynamic_cast<const tolvarix::EOverflow*>(&error) != nullptr,
           "a conversion raised something other than EOverflow");
-    Check(!cross_check || !expected, "ConvertCommand raised where its parts do not");
+    Check(!crossCheck || !expected, "ConvertCommand raised where its parts do not");
     return;
   }
   Check(EnvironmentIntact(), "ConvertCommand left the floating-point environment changed");
   CheckUnitValid();
   Check(tolvarix::CurrentUnit == to, "a successful conversion did not make the target current");
   CheckResultText(result);
-  if (!cross_check) return;
+  if (!crossCheck) return;
   Check(expected.has_value(), "ConvertCommand succeeded where its parts raise EOverflow");
   // A text with no number converts a zero; whether its '-' survives is left open.
   const bool zero = *expected == "0.000000" || *expected == "-0.000000";
@@ -175,9 +176,9 @@ bool Is(const tolvarix::Exception& error) {
   return dynamic_cast<const Error*>(&error) != nullptr;
 }
 
-void FuzzEvaluate(std::string_view text, LengthUnit unit, bool cross_check) {
+void FuzzEvaluate(std::string_view text, LengthUnit unit, bool crossCheck) {
   Expected expected;
-  if (cross_check) expected = Predict(text);
+  if (crossCheck) expected = Predict(text);
 
   std::string result;
   try {
@@ -186,17 +187,17 @@ void FuzzEvaluate(std::string_view text, LengthUnit unit, bool cross_check) {
     tolvarix::RecoverCaughtError();
     CheckUnitValid();
     Check(tolvarix::CurrentUnit == unit, "a failed evaluation changed CurrentUnit");
-    const bool not_an_operation = error.Message() == tolvarix::kNotAnOperationMessage;
-    Check(Is<tolvarix::EAbort>(error) || not_an_operation || Is<tolvarix::EZeroDivide>(error) ||
+    const bool notAnOperation = error.Message() == tolvarix::kNotAnOperationMessage;
+    Check(Is<tolvarix::EAbort>(error) || notAnOperation || Is<tolvarix::EZeroDivide>(error) ||
               Is<tolvarix::EInvalidOp>(error) || Is<tolvarix::EOverflow>(error),
           "an evaluation raised an error its header does not name");
-    if (!cross_check) return;
+    if (!crossCheck) return;
     switch (expected.kind) {
       case Expected::kAbort:
         Check(Is<tolvarix::EAbort>(error), "a blank text raised something other than EAbort");
         break;
       case Expected::kNotAnOperation:
-        Check(not_an_operation, "a text that is not an operation raised something else");
+        Check(notAnOperation, "a text that is not an operation raised something else");
         break;
       case Expected::kOverflow:
         Check(Is<tolvarix::EOverflow>(error), "an overflow raised something other than EOverflow");
@@ -218,7 +219,7 @@ void FuzzEvaluate(std::string_view text, LengthUnit unit, bool cross_check) {
   CheckUnitValid();
   Check(tolvarix::CurrentUnit == unit, "an evaluation changed CurrentUnit");
   CheckResultText(result);
-  if (!cross_check) return;
+  if (!crossCheck) return;
   if (expected.kind == Expected::kNan) {
     Check(result == "+NAN" || result == "-NAN", "a NaN operand did not give a NaN");
     return;
@@ -244,13 +245,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto unit = static_cast<LengthUnit>((control >> 1) & 3);
   const auto target = static_cast<LengthUnit>((control >> 3) & 3);
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const bool cross_check = text.substr(0, text.find('\0')).size() < tolvarix::kWorkTextSize;
+  const bool crossCheck = text.substr(0, text.find('\0')).size() < tolvarix::kWorkTextSize;
 
-  tolvarix::CurrentUnit = unit;
+  tolvarix::testing::StartFromUnit(unit);
   if (evaluate) {
-    FuzzEvaluate(text, unit, cross_check);
+    FuzzEvaluate(text, unit, crossCheck);
   } else {
-    FuzzConvert(text, unit, target, cross_check);
+    FuzzConvert(text, unit, target, crossCheck);
   }
   return 0;
 }

@@ -114,7 +114,7 @@ struct Prefix {
   // reader takes as exponent 0).
   std::string decimal;
   // For kDecimal: the exponent as written, its magnitude capped at 10^6.
-  long long written_exponent = 0;
+  long long writtenExponent = 0;
   // For kDecimal: whether a digit other than 0 is among the digits.
   bool nonzero = false;
 };
@@ -124,38 +124,38 @@ Prefix FindPrefix(std::string_view text) {
   std::size_t p = 0;
   while (p < text.size() && IsBlank(text[p]))
     ++p;
-  const bool has_sign = p < text.size() && (text[p] == '+' || text[p] == '-');
-  if (has_sign) prefix.negative = text[p++] == '-';
-  if (has_sign && text.substr(p, 3) == "INF") {
+  const bool hasSign = p < text.size() && (text[p] == '+' || text[p] == '-');
+  if (hasSign) prefix.negative = text[p++] == '-';
+  if (hasSign && text.substr(p, 3) == "INF") {
     prefix.kind = Prefix::kInfinity;
     return prefix;
   }
-  if (has_sign && text.substr(p, 3) == "NAN") {
+  if (hasSign && text.substr(p, 3) == "NAN") {
     prefix.kind = Prefix::kNan;
     return prefix;
   }
   std::string mantissa;
-  bool any_digit = false;
-  bool seen_point = false;
+  bool anyDigit = false;
+  bool seenPoint = false;
   for (; p < text.size(); ++p) {
     if (IsDigit(text[p])) {
-      any_digit = true;
+      anyDigit = true;
       prefix.nonzero = prefix.nonzero || text[p] != '0';
-    } else if (text[p] == '.' && !seen_point) {
-      seen_point = true;
+    } else if (text[p] == '.' && !seenPoint) {
+      seenPoint = true;
     } else {
       break;
     }
     mantissa.push_back(text[p]);
   }
-  if (!any_digit) return prefix;
+  if (!anyDigit) return prefix;
   prefix.kind = Prefix::kDecimal;
   prefix.decimal = prefix.negative ? "-" : "";
   prefix.decimal.append(mantissa);
   if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
     ++p;
-    bool negative_exponent = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative_exponent = text[p++] == '-';
+    bool negativeExponent = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negativeExponent = text[p++] == '-';
     std::string digits;
     long long exponent = 0;
     for (; p < text.size() && IsDigit(text[p]); ++p) {
@@ -163,9 +163,9 @@ Prefix FindPrefix(std::string_view text) {
       exponent = std::min(exponent * 10 + (text[p] - '0'), 1000000LL);
     }
     if (!digits.empty()) {
-      prefix.decimal.append(negative_exponent ? "e-" : "e+");
+      prefix.decimal.append(negativeExponent ? "e-" : "e+");
       prefix.decimal.append(digits);
-      prefix.written_exponent = negative_exponent ? -exponent : exponent;
+      prefix.writtenExponent = negativeExponent ? -exponent : exponent;
     }
   }
   return prefix;
@@ -201,7 +201,7 @@ void CheckAgainstStrtod(std::string_view effective, const std::optional<std::uin
     return;
   }
   if (!result) {
-    Check(prefix.written_exponent <= 4932, "EOverflow for a written exponent above 4932");
+    Check(prefix.writtenExponent <= 4932, "EOverflow for a written exponent above 4932");
     const long double reference = std::strtold(prefix.decimal.c_str(), nullptr);
     Check(std::fabs(reference) >= std::numeric_limits<long double>::max() * (1 - 1e-15L),
           "EOverflow for a number well inside the extended range");
@@ -209,8 +209,8 @@ void CheckAgainstStrtod(std::string_view effective, const std::optional<std::uin
   }
   const double value = DoubleFromBits(*result);
   Check(std::signbit(value) == prefix.negative, "the sign read is not the sign written");
-  if (prefix.written_exponent > 4932 || prefix.written_exponent < -4932) {
-    if (prefix.nonzero && prefix.written_exponent > 0) {
+  if (prefix.writtenExponent > 4932 || prefix.writtenExponent < -4932) {
+    if (prefix.nonzero && prefix.writtenExponent > 0) {
       Check(std::isinf(value), "a written exponent above 4932 did not read as infinity");
     } else {
       Check(value == 0.0, "a written exponent below -4932, or no digit but 0, did not read as 0");
@@ -259,16 +259,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A run of 1 to 19 digits and nothing else is an integer below 2^64: it is read exactly and
   // rounded to the nearest double once.
   if (!effective.empty() && effective.size() <= 19) {
-    bool all_digits = true;
+    bool allDigits = true;
     std::uint64_t integer = 0;
     for (const char c : effective) {
       if (!IsDigit(c)) {
-        all_digits = false;
+        allDigits = false;
         break;
       }
       integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (all_digits) {
+    if (allDigits) {
       Check(result.has_value() && *result == BitsOf(static_cast<double>(integer)),
             "a plain run of digits did not read as the nearest double");
     }

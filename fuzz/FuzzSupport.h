@@ -42,9 +42,9 @@ void CheckTextReading(std::string_view text, const Outcome& outcome, Reader read
   if (effective.size() != text.size()) {
     Check(read(effective) == outcome, "the reading looked past the first zero byte");
   }
-  std::string with_blank(1, " \t\n\v\f\r"[text.size() % 6]);
-  with_blank.append(text);
-  Check(read(with_blank) == outcome, "a leading blank changed the outcome");
+  std::string withBlank(1, " \t\n\v\f\r"[text.size() % 6]);
+  withBlank.append(text);
+  Check(read(withBlank) == outcome, "a leading blank changed the outcome");
 }
 
 }  // namespace fuzz

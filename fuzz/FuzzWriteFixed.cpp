@@ -61,39 +61,39 @@ std::size_t SkipDigits(std::string_view text, std::size_t& pos) {
 void CheckFiniteShape(std::string_view text, double value) {
   constexpr std::size_t kDigitPositions = 40;
   std::size_t pos = text[0] == '-' ? 1 : 0;
-  const std::size_t integer_start = pos;
-  const std::size_t integer_digits = SkipDigits(text, pos);
+  const std::size_t integerStart = pos;
+  const std::size_t integerDigits = SkipDigits(text, pos);
   const double magnitude = std::fabs(value);
-  Check(integer_digits >= 1, "no digit before the point");
-  Check(integer_digits == 1 || text[integer_start] != '0', "a leading zero before the point");
-  Check(integer_digits <= kDigitPositions, "more than 40 digits before the point");
+  Check(integerDigits >= 1, "no digit before the point");
+  Check(integerDigits == 1 || text[integerStart] != '0', "a leading zero before the point");
+  Check(integerDigits <= kDigitPositions, "more than 40 digits before the point");
   if (pos == text.size()) {
-    Check(integer_digits == kDigitPositions, "no point after fewer than 40 digits");
+    Check(integerDigits == kDigitPositions, "no point after fewer than 40 digits");
     Check(magnitude < 1.0000001e40, "a value above 10^40 written in the fixed shape");
     return;
   }
   Check(text[pos] == '.', "no point after the integer digits");
   ++pos;
-  const std::size_t fraction_digits = SkipDigits(text, pos);
+  const std::size_t fractionDigits = SkipDigits(text, pos);
   if (pos == text.size()) {
-    Check(fraction_digits == std::min<std::size_t>(6, kDigitPositions - integer_digits),
+    Check(fractionDigits == std::min<std::size_t>(6, kDigitPositions - integerDigits),
           "the fixed shape has not six decimals, or not as many as fit in 40 digits");
     Check(magnitude < 1.0000001e40, "a value above 10^40 written in the fixed shape");
     return;
   }
   Check(magnitude >= 0.9999999e39, "a value below 10^39 written in the exponent shape");
-  Check(integer_digits == 1 && text[integer_start] != '0', "the exponent shape needs d.ddd");
-  Check(fraction_digits >= 1, "no digit after the point in the exponent shape");
+  Check(integerDigits == 1 && text[integerStart] != '0', "the exponent shape needs d.ddd");
+  Check(fractionDigits >= 1, "no digit after the point in the exponent shape");
   Check(text[pos] == 'e' && pos + 1 < text.size() && text[pos + 1] == '+',
         "the exponent shape ends in something else than e+NN");
   pos += 2;
   int exponent = 0;
-  const std::size_t exponent_start = pos;
+  const std::size_t exponentStart = pos;
   while (pos < text.size() && IsDigit(text[pos])) {
     exponent = exponent * 10 + (text[pos] - '0');
     ++pos;
   }
-  Check(pos == text.size() && pos - exponent_start >= 2 && pos - exponent_start <= 3,
+  Check(pos == text.size() && pos - exponentStart >= 2 && pos - exponentStart <= 3,
         "the exponent is not two or three digits at the end");
   Check(exponent >= 40 && exponent <= 308, "the exponent is out of 40..308");
 }
@@ -123,14 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The shortcut for values below 2^43 writes what the general path writes.
   std::unique_ptr<char[]> general(new char[kRoom]);
-  const std::size_t general_length = tolvarix::WriteFixedGeneral(value, general.get());
-  Check(std::string_view(general.get(), general_length) == text,
+  const std::size_t generalLength = tolvarix::WriteFixedGeneral(value, general.get());
+  Check(std::string_view(general.get(), generalLength) == text,
         "WriteFixed and its general path wrote different texts");
 
   // Nothing is kept between calls: the same value gives the same text.
   std::unique_ptr<char[]> again(new char[kRoom]);
-  const std::size_t again_length = tolvarix::WriteFixed(value, again.get());
-  Check(std::string_view(again.get(), again_length) == text, "two texts for one value");
+  const std::size_t againLength = tolvarix::WriteFixed(value, again.get());
+  Check(std::string_view(again.get(), againLength) == text, "two texts for one value");
 
   if (std::isnan(value)) {
     Check(text == (std::signbit(value) ? "-NAN" : "+NAN"), "a NaN not written as its sign NAN");
@@ -157,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // significant digits are, which the two conversions keep within two units in the last place.
   const long double distance =
       std::fabs(static_cast<long double>(back) - static_cast<long double>(value));
-  const long double last_place = 2 * std::fmax(Ulp(value), Ulp(back));
-  const long double allowed = std::fabs(value) < 1e13 ? 0.5e-6L + last_place : last_place;
+  const long double lastPlace = 2 * std::fmax(Ulp(value), Ulp(back));
+  const long double allowed = std::fabs(value) < 1e13 ? 0.5e-6L + lastPlace : lastPlace;
   Check(distance <= allowed, "the text read back is not the value written");
   return 0;
 }

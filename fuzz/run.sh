@@ -6,7 +6,7 @@
 #   fuzz/run.sh [seconds] [target...]
 #
 # Targets are named without the "fuzz-" prefix: read-number, scan-operation, write-fixed,
-# commands; all four run when none is named. Each target starts from its seeds in
+# commands, extended; all five run when none is named. Each target starts from its seeds in
 # fuzz/seeds/<target>/ and keeps what it finds in fuzz/corpus-<target>/ (not tracked by git), so
 # later runs go on from there. A crash, a failed check or a sanitizer report is kept as
 # build/fuzz/artifacts/<target>/crash-*; the log of each run is build/fuzz/logs/<target>.log.
@@ -15,7 +15,7 @@
 # clang++ or libFuzzer's runtime library it only says so and exits 0.
 set -euo pipefail
 
-readonly all_targets=(read-number scan-operation write-fixed commands)
+readonly all_targets=(read-number scan-operation write-fixed commands extended)
 
 seconds="${1:-10}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
@@ -59,11 +59,12 @@ build_targets=()
 for target in "${targets[@]}"; do build_targets+=(--target "fuzz-$target"); done
 cmake --build --preset fuzz "${build_targets[@]}" || exit 2
 
-# The longest input worth trying: 8 bytes make a double; the texts go a little past the 255
-# bytes of the commands' field.
+# The longest input worth trying: 8 bytes make a double, 57 the extended target's words; the
+# texts go a little past the 255 bytes of the commands' field.
 max_len() {
   case "$1" in
     write-fixed) echo 8 ;;
+    extended) echo 64 ;;
     *) echo 400 ;;
   esac
 }

@@ -300,9 +300,9 @@ class FormBinder final : public TReader {
   }
 
   void Bind(const TFormObject& root) {
-    if (root.className != form_.FormClass().ClassName) {
+    if (root.className != form_.FormClass().className) {
       Fail(root.line, "the object is a " + root.className + ", not a " +
-                          std::string(form_.FormClass().ClassName));
+                          std::string(form_.FormClass().className));
     }
     form_.SetName(root.name);
     SetProperties(form_, root);
@@ -313,9 +313,9 @@ class FormBinder final : public TReader {
       if (!component) Fail(property.line, "no component named " + property.value.text);
       assign(component);
     }
-    for (const auto& field : form_.FormClass().Fields) {
+    for (const auto& field : form_.FormClass().fields) {
       TComponent* component = form_.FindComponent(field.Name);
-      if (!component || !field.Assign(&form_, component)) {
+      if (!component || !field.assign(&form_, component)) {
         Fail(root.line, "the form needs a component " + std::string(field.Name) + " of its class");
       }
     }
@@ -326,14 +326,14 @@ class FormBinder final : public TReader {
 
   TNotifyEvent FindNotifyEvent(const TProperty& property) const override {
     const TPublishedMethod& method = FindMethod(property);
-    if (!method.Notify) Fail(property.line, property.value.text + " is not a click handler");
-    return [form = &form_, call = method.Notify](TObject* sender) { call(form, sender); };
+    if (!method.notify) Fail(property.line, property.value.text + " is not a click handler");
+    return [form = &form_, call = method.notify](TObject* sender) { call(form, sender); };
   }
 
   TKeyPressEvent FindKeyPressEvent(const TProperty& property) const override {
     const TPublishedMethod& method = FindMethod(property);
-    if (!method.KeyPress) Fail(property.line, property.value.text + " is not a key handler");
-    return [form = &form_, call = method.KeyPress](TObject* sender, char& key) {
+    if (!method.keyPress) Fail(property.line, property.value.text + " is not a key handler");
+    return [form = &form_, call = method.keyPress](TObject* sender, char& key) {
       call(form, sender, key);
     };
   }
@@ -353,7 +353,7 @@ class FormBinder final : public TReader {
 
   const TPublishedMethod& FindMethod(const TProperty& property) const {
     if (property.value.kind == TPropertyValue::Kind::kIdentifier) {
-      for (const auto& method : form_.FormClass().Methods) {
+      for (const auto& method : form_.FormClass().methods) {
         if (method.Name == property.value.text) return method;
       }
     }

@@ -29,11 +29,11 @@ std::string ResourceName(std::string_view className) {
 }  // namespace
 
 void TForm::ReadForm() {
-  ReadForm(LoadResourceText(ResourceName(formClass_.ClassName)));
+  ReadForm(LoadResourceText(ResourceName(formClass_.className)));
 }
 
 void TForm::ReadForm(std::string_view text) {
-  ReadFormDescription(*this, text, ResourceName(formClass_.ClassName));
+  ReadFormDescription(*this, text, ResourceName(formClass_.className));
 }
 
 void TForm::SetProperty(const TProperty& property, const TReader& reader) {
@@ -78,7 +78,7 @@ void TForm::SetProperty(const TProperty& property, const TReader& reader) {
 
 TForm::TForm(TComponent* owner, const TFormClass& formClass)
     : TWinControl(owner), formClass_(formClass) {
-  native_ = CreateFormNative(*this, formClass.ClassName);
+  native_ = CreateFormNative(*this, formClass.className);
   dpi_ = FormDpi(*native_);
 }
 

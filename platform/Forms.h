@@ -19,23 +19,23 @@ namespace tolvarix {
 struct TPublishedField {
   std::string_view Name;
   // Stores `component` in the field; false when it is not of the field's class.
-  bool (*Assign)(TForm* form, TComponent* component);
+  bool (*assign)(TForm* form, TComponent* component);
 };
 
 // A method of a form class that the description binds to events by its name. Exactly one of
 // the two calls is set, after the method's signature.
 struct TPublishedMethod {
   std::string_view Name;
-  void (*Notify)(TForm* form, TObject* sender);
-  void (*KeyPress)(TForm* form, TObject* sender, char& key);
+  void (*notify)(TForm* form, TObject* sender);
+  void (*keyPress)(TForm* form, TObject* sender, char& key);
 };
 
 // What a form class shows of itself to the reading of its description: its name (the resource
 // is the name in capitals), its fields and its methods.
 struct TFormClass {
-  std::string_view ClassName;
-  std::span<const TPublishedField> Fields;
-  std::span<const TPublishedMethod> Methods;
+  std::string_view className;
+  std::span<const TPublishedField> fields;
+  std::span<const TPublishedMethod> methods;
 };
 
 template <class Form, class Control, Control* Form::*Field>

@@ -13,8 +13,9 @@ rounds=${1:-15}
 idle=${2:-2}
 source scripts/packages.sh
 scripts/install-deps "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" galculator dbus-daemon
-cmake --preset linux -DTOLVARIX_TESTS=OFF -DTOLVARIX_BENCH=OFF >/dev/null
-cmake --build --preset linux --target tolvarix >/dev/null || exit 1
+# The programs alone, in build/run as scripts/run builds them: no test build's cache is touched.
+cmake --preset run >/dev/null
+cmake --build --preset run --target tolvarix >/dev/null || exit 1
 source tests/e2e/session.sh
 c++ -std=c++20 -O2 -o "$work/probe" bench/startup/probe.cpp -lxcb || exit 1
 start_desktop || exit 1
@@ -26,7 +27,7 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
     { read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS=$address; pids+=($pid)"; })"
 fi
 
-programs=("$PWD/build/linux/ui/tolvarix" /usr/bin/xcalc /usr/bin/galculator)
+programs=("$PWD/build/run/ui/tolvarix" /usr/bin/xcalc /usr/bin/galculator)
 names=(tolvarix xcalc galculator)
 for index in 0 1 2; do "$work/probe" 0 "${programs[index]}" >/dev/null 2>&1; done  # warm the caches
 for round in $(seq "$rounds"); do

@@ -66,7 +66,7 @@ std::vector<std::string> CliCommand() {
 
 // Starts tolvarix-cli with `args` on three pipes; with `stdout_path`, its standard output goes to
 // that file instead and `out` reads as empty at once.
-Child Spawn(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
+Child Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
   // A program that exits before reading all its input must fail the test, not kill it.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -77,8 +77,8 @@ Child Spawn(const std::vector<std::string>& args, const char* stdout_path = null
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  if (stdout_path != nullptr) {
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path, O_WRONLY, 0);
+  if (stdoutPath != nullptr) {
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY, 0);
   } else {
     ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   }
@@ -115,8 +115,8 @@ int Wait(pid_t pid) {
 // both outputs until it exits. Writing and reading go on together, so a long input cannot
 // deadlock against the program's output.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
-              const char* stdout_path = nullptr) {
-  const Child child = Spawn(args, stdout_path);
+              const char* stdoutPath = nullptr) {
+  const Child child = Spawn(args, stdoutPath);
   CliRun run{};
   std::size_t written = 0;
   Check(::fcntl(child.in, F_SETFL, O_NONBLOCK) == 0, "fcntl");

@@ -47,7 +47,7 @@ TEST_F(ConvertTest, ConvertsTheDocumentedCases) {
       {"1e4933", INCH, MM, "+INF"},
   };
   for (const Case& c : cases) {
-    CurrentUnit = c.unit;
+    StartFromUnit(c.unit);
     EXPECT_EQ(ConvertCommand(c.text, c.button), c.result) << c.text;
     EXPECT_EQ(CurrentUnit, c.button) << c.text;
   }
@@ -76,7 +76,7 @@ TEST_F(ConvertTest, TheLargestLengthsThatConvertAndTheNextThatOverflow) {
     for (double sign : {1.0, -1.0}) {
       EXPECT_TRUE(std::isfinite(ConvertLength(sign * c.largest, c.from, c.to))) << c.largest;
       EXPECT_EQ(CurrentUnit, c.to);
-      CurrentUnit = c.from;
+      StartFromUnit(c.from);
       EXPECT_THROW(ConvertLength(sign * std::nextafter(c.largest, kInf), c.from, c.to), EOverflow)
           << c.largest;
       EXPECT_EQ(CurrentUnit, c.from);  // a failed conversion keeps the unit
@@ -101,7 +101,7 @@ TEST_F(ConvertTest, AFailedConversionLeavesTheUnitAsItWas) {
       {"10e4932", MIL, MICRON},
   };
   for (const Case& c : cases) {
-    CurrentUnit = c.unit;
+    StartFromUnit(c.unit);
     try {
       ConvertCommand(c.text, c.button);
       ADD_FAILURE() << c.text << " converted";
@@ -116,7 +116,7 @@ TEST_F(ConvertTest, AFailedConversionLeavesTheUnitAsItWas) {
 }
 
 TEST_F(ConvertTest, LongTextsReadWhole) {
-  CurrentUnit = MM;
+  StartFromUnit(MM);
   EXPECT_EQ(ConvertCommand(std::string(300, '0') + "25.4 and then some", INCH), "1.000000");
 }
 

@@ -23,6 +23,7 @@
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
 #include "rtl/SysUtils.h"
+#include "tests/core/StartingUnit.h"
 
 namespace tolvarix {
 namespace {
@@ -330,7 +331,7 @@ Line RunConvertCommand(std::uint64_t count) {
   Random random(4);
   Digest digest;
   for (std::uint64_t i = 0; i < count; ++i) {
-    CurrentUnit = AnyUnit(random);
+    testing::StartFromUnit(AnyUnit(random));
     const LengthUnit target = AnyUnit(random);
     const std::string text = NumberText(random);
     try {

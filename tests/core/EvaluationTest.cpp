@@ -77,7 +77,7 @@ TEST_F(EvaluateTest, FaultsRaiseTheirErrorsAndTheNextCommandWorks) {
       {"1*2e4932", "Floating point overflow"},
   };
   for (const Case& c : cases) {
-    CurrentUnit = LengthUnit::MIL;
+    StartFromUnit(LengthUnit::MIL);
     try {
       EvaluateCommand(c.text);
       ADD_FAILURE() << c.text << " gave a result";

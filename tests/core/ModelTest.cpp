@@ -29,15 +29,15 @@ TEST_F(ConvertTest, LargeLengthsThatFitConvertWithoutAFault) {
     LengthUnit button;
     double factor;  // the factor of the one stage, or 1 for none
   };
-  const double read_1e308 = DoubleOf(0x7FE1CCF385EBC89F);
+  const double read1e308 = DoubleOf(0x7FE1CCF385EBC89F);
   const Case cases[] = {
       {"7.07e303", 7.07e303, INCH, MICRON, 25400},
-      {"1e308", read_1e308, MICRON, MM, 0},
-      {"1e308", read_1e308, MM, INCH, 0.03937007874015748},
-      {"1e308", read_1e308, INCH, INCH, 1},
+      {"1e308", read1e308, MICRON, MM, 0},
+      {"1e308", read1e308, MM, INCH, 0.03937007874015748},
+      {"1e308", read1e308, INCH, INCH, 1},
   };
   for (const Case& c : cases) {
-    CurrentUnit = c.unit;
+    StartFromUnit(c.unit);
     double expected = c.read;
     if (c.factor == 0) {  // micrometres to millimetres: both stages
       expected = reference::Scale(reference::Scale(c.read, 0.00003937007874015748), 25.4);
@@ -51,8 +51,8 @@ TEST_F(ConvertTest, LargeLengthsThatFitConvertWithoutAFault) {
 
 TEST_F(ConvertTest, EachStageRoundsToExtendedAndThenToDouble) {
   // Random lengths between every pair of units, against the model's two roundings per stage.
-  const double from_factor[] = {0.03937007874015748, 1, 0.00003937007874015748, 0.001};
-  const double to_factor[] = {25.4, 1, 25400, 1000};
+  const double fromFactor[] = {0.03937007874015748, 1, 0.00003937007874015748, 0.001};
+  const double toFactor[] = {25.4, 1, 25400, 1000};
   std::mt19937_64 random(42);
   for (int i = 0; i < 100000; ++i) {
     const double value = std::bit_cast<double>(random() & 0x7FDFFFFFFFFFFFFF);
@@ -60,16 +60,16 @@ TEST_F(ConvertTest, EachStageRoundsToExtendedAndThenToDouble) {
     const int to = static_cast<int>(random() % 4);
     if (from == to) continue;
     double expected = value;
-    if (from != 1) expected = reference::Scale(expected, from_factor[from]);
-    if (to != 1) expected = reference::Scale(expected, to_factor[to]);
+    if (from != 1) expected = reference::Scale(expected, fromFactor[from]);
+    if (to != 1) expected = reference::Scale(expected, toFactor[to]);
     if (std::isinf(expected)) continue;
     ASSERT_EQ(Bits(ConvertLength(value, LengthUnit(from), LengthUnit(to))), Bits(expected));
   }
 }
 
 TEST_F(ConvertTest, ALongNumberConvertsAsTheModelReadsIt) {
-  CurrentUnit = MM;
-  const double read = reference::Read(1, 299, false)->as_double;
+  StartFromUnit(MM);
+  const double read = reference::Read(1, 299, false)->asDouble;
   EXPECT_EQ(ConvertCommand("1" + std::string(299, '0'), INCH),
             reference::Write(reference::Scale(read, 0.03937007874015748)));
 }
@@ -80,29 +80,29 @@ TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
     // Build the text from known parts: up to 19 significant digits, a point somewhere, leading
     // zeros, an exponent in half of them (the plain form is the common one); the model gets M and
     // e directly.
-    const int digit_count = 1 + static_cast<int>(random() % 19);
+    const int digitCount = 1 + static_cast<int>(random() % 19);
     std::string digits;
     digits.push_back(static_cast<char>('1' + random() % 9));
-    for (int d = 1; d < digit_count; ++d)
+    for (int d = 1; d < digitCount; ++d)
       digits.push_back(static_cast<char>('0' + random() % 10));
     const std::uint64_t mantissa = std::stoull(digits);
-    const int point = static_cast<int>(random() % (digit_count + 1));
-    const int leading_zeros = static_cast<int>(random() % 3);
-    const bool with_exponent = (random() & 1) != 0;
-    const int exponent = with_exponent ? static_cast<int>(random() % 9000) - 4500 : 0;
+    const int point = static_cast<int>(random() % (digitCount + 1));
+    const int leadingZeros = static_cast<int>(random() % 3);
+    const bool withExponent = (random() & 1) != 0;
+    const int exponent = withExponent ? static_cast<int>(random() % 9000) - 4500 : 0;
     const bool negative = random() & 1;
     std::string text = negative ? "-" : "";
     if (point == 0) {
-      text.append("0.").append(static_cast<std::size_t>(leading_zeros), '0').append(digits);
+      text.append("0.").append(static_cast<std::size_t>(leadingZeros), '0').append(digits);
     } else {
-      for (int d = 0; d < digit_count; ++d) {
+      for (int d = 0; d < digitCount; ++d) {
         if (d == point) text.push_back('.');
         text.push_back(digits[static_cast<std::size_t>(d)]);
       }
     }
-    if (with_exponent) text.append("e").append(std::to_string(exponent));
-    const int scale = point == 0 ? -leading_zeros : point;
-    const int e = exponent + scale - digit_count;
+    if (withExponent) text.append("e").append(std::to_string(exponent));
+    const int scale = point == 0 ? -leadingZeros : point;
+    const int e = exponent + scale - digitCount;
     if (e > kMaxDecimalExponent || e < -kMaxDecimalExponent) continue;
     const auto expected = reference::Read(mantissa, e, negative);
     if (!expected) {
@@ -110,10 +110,10 @@ TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
       InitFloatEnvironment();
       continue;
     }
-    ASSERT_EQ(Bits(ReadNumber(text)), Bits(expected->as_double)) << text;
+    ASSERT_EQ(Bits(ReadNumber(text)), Bits(expected->asDouble)) << text;
     Operation items{};
     ASSERT_EQ(ScanOperation(text + "*1", items), 3) << text;
-    ASSERT_EQ(Bits(items.first), Bits(expected->as_single)) << text;
+    ASSERT_EQ(Bits(items.first), Bits(expected->asSingle)) << text;
   }
 }
 

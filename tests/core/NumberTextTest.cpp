@@ -116,8 +116,8 @@ TEST_F(ReadNumberTest, AValueBeyondTheExtendedRangeOverflows) {
 
 TEST_F(ReadNumberTest, TheWholeTextCountsAndAZeroByteEndsIt) {
   // A pasted 300-digit number reads as its true magnitude, far past any work buffer.
-  const std::string long_number = "1" + std::string(299, '0');
-  EXPECT_EQ(ReadNumber(long_number), 1e299);
+  const std::string longNumber = "1" + std::string(299, '0');
+  EXPECT_EQ(ReadNumber(longNumber), 1e299);
   EXPECT_EQ(ReadNumber(std::string(400, ' ') + "-2.5"), -2.5);
   EXPECT_EQ(ReadNumber(std::string("12\0"
                                    "34",
@@ -333,10 +333,10 @@ TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
         (Extended::FromDouble(fraction) * ExactPow10(scale) / ExactPow10(divide)).ToDouble());
   }
   for (const double value : values) {
-    for (const double signed_value : {value, -value}) {
+    for (const double signedValue : {value, -value}) {
       char general[kMaxFixedLength + 1];
-      const std::size_t length = WriteFixedGeneral(signed_value, general);
-      EXPECT_EQ(Written(signed_value), std::string(general, length)) << signed_value;
+      const std::size_t length = WriteFixedGeneral(signedValue, general);
+      EXPECT_EQ(Written(signedValue), std::string(general, length)) << signedValue;
     }
   }
 }

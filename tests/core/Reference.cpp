@@ -29,8 +29,8 @@ class Extended {
 // brings the result into that range with its subnormals. Returns true when it overflowed.
 template <typename Operation>
 bool RoundToExtended(mpfr_ptr result, Operation operation) {
-  const mpfr_exp_t saved_min = mpfr_get_emin();
-  const mpfr_exp_t saved_max = mpfr_get_emax();
+  const mpfr_exp_t savedMin = mpfr_get_emin();
+  const mpfr_exp_t savedMax = mpfr_get_emax();
   mpfr_set_emin(-16444);  // 2^-16445, the smallest extended subnormal, is 0.5 * 2^-16444
   mpfr_set_emax(16384);
   mpfr_clear_flags();
@@ -38,8 +38,8 @@ bool RoundToExtended(mpfr_ptr result, Operation operation) {
   ternary = mpfr_check_range(result, ternary, MPFR_RNDN);
   mpfr_subnormalize(result, ternary, MPFR_RNDN);
   const bool overflow = mpfr_overflow_p() != 0;
-  mpfr_set_emin(saved_min);
-  mpfr_set_emax(saved_max);
+  mpfr_set_emin(savedMin);
+  mpfr_set_emax(savedMax);
   return overflow;
 }
 
@@ -94,13 +94,13 @@ ExtendedBits Pow10(int n) {
   return ToExtendedBits(power.Get());
 }
 
-std::optional<ReadValue> Read(std::uint64_t mantissa, int decimal_exponent, bool negative) {
+std::optional<ReadValue> Read(std::uint64_t mantissa, int decimalExponent, bool negative) {
   Extended m, power, value;
   mpfr_set_uj(m.Get(), mantissa, MPFR_RNDN);
-  SetPow10(power.Get(), decimal_exponent < 0 ? -decimal_exponent : decimal_exponent);
+  SetPow10(power.Get(), decimalExponent < 0 ? -decimalExponent : decimalExponent);
   const bool overflow = RoundToExtended(value.Get(), [&] {
-    return decimal_exponent >= 0 ? mpfr_mul(value.Get(), m.Get(), power.Get(), MPFR_RNDN)
-                                 : mpfr_div(value.Get(), m.Get(), power.Get(), MPFR_RNDN);
+    return decimalExponent >= 0 ? mpfr_mul(value.Get(), m.Get(), power.Get(), MPFR_RNDN)
+                                : mpfr_div(value.Get(), m.Get(), power.Get(), MPFR_RNDN);
   });
   if (overflow) return std::nullopt;
   if (negative) mpfr_neg(value.Get(), value.Get(), MPFR_RNDN);
@@ -121,8 +121,8 @@ float SingleOperation(float first, char op, float second) {
   mpfr_inits2(24, a, b, result, static_cast<mpfr_ptr>(nullptr));
   mpfr_set_flt(a, first, MPFR_RNDN);
   mpfr_set_flt(b, second, MPFR_RNDN);
-  const mpfr_exp_t saved_min = mpfr_get_emin();
-  const mpfr_exp_t saved_max = mpfr_get_emax();
+  const mpfr_exp_t savedMin = mpfr_get_emin();
+  const mpfr_exp_t savedMax = mpfr_get_emax();
   mpfr_set_emin(-148);  // 2^-149, the smallest single subnormal, is 0.5 * 2^-148
   mpfr_set_emax(128);
   int ternary = 0;
@@ -142,8 +142,8 @@ float SingleOperation(float first, char op, float second) {
   }
   mpfr_subnormalize(result, ternary, MPFR_RNDN);
   const float value = mpfr_get_flt(result, MPFR_RNDN);
-  mpfr_set_emin(saved_min);
-  mpfr_set_emax(saved_max);
+  mpfr_set_emin(savedMin);
+  mpfr_set_emax(savedMax);
   mpfr_clears(a, b, result, static_cast<mpfr_ptr>(nullptr));
   return value;
 }
@@ -156,13 +156,13 @@ std::string Write(double value) {
   long k = 1;
   if (value != 0) {
     // a = 2^E * (1 + f); t = the seven bits after the leading one.
-    const long binary_exponent = mpfr_get_exp(a.Get()) - 1;
+    const long binaryExponent = mpfr_get_exp(a.Get()) - 1;
     Extended fraction;
-    mpfr_mul_2si(fraction.Get(), a.Get(), -binary_exponent, MPFR_RNDN);
+    mpfr_mul_2si(fraction.Get(), a.Get(), -binaryExponent, MPFR_RNDN);
     mpfr_sub_ui(fraction.Get(), fraction.Get(), 1, MPFR_RNDN);
     mpfr_mul_ui(fraction.Get(), fraction.Get(), 128, MPFR_RNDN);
-    const long top_bits = mpfr_get_si(fraction.Get(), MPFR_RNDD);
-    const long numerator = 19728 * binary_exponent + 154 * top_bits;
+    const long topBits = mpfr_get_si(fraction.Get(), MPFR_RNDD);
+    const long numerator = 19728 * binaryExponent + 154 * topBits;
     k = numerator >= 0 ? (numerator + 65535) / 65536 : -((-numerator) / 65536);
     long n = k + 6;
     if (n >= 0) {

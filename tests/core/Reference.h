@@ -15,10 +15,10 @@ namespace tolvarix::reference {
 // The reader's value M * 10^e (or M / 10^-e) in extended, narrowed to double and to single by
 // the narrowing rule; nullopt when the extended product overflows.
 struct ReadValue {
-  double as_double;
-  float as_single;
+  double asDouble;
+  float asSingle;
 };
-std::optional<ReadValue> Read(std::uint64_t mantissa, int decimal_exponent, bool negative);
+std::optional<ReadValue> Read(std::uint64_t mantissa, int decimalExponent, bool negative);
 
 // WriteFixed's text for a finite double.
 std::string Write(double value);

@@ -12,6 +12,7 @@
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
+#include "tests/core/StartingUnit.h"
 
 namespace tolvarix::testing {
 
@@ -49,7 +50,7 @@ class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitFloatEnvironment();
-    CurrentUnit = LengthUnit::INCH;
+    StartFromUnit();
   }
 };
 

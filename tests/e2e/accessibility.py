@@ -3,16 +3,23 @@
 """What a screen reader sees of the window: walks the accessible tree of the running program over
 AT-SPI, as Orca would, prints it, and checks the names, roles, states and texts of its controls;
 then clicks a unit button through its AT-SPI action. Prints "ok"/"FAIL" lines and ends non-zero on
-a failure.
+a failure. The names, captions and the scenario it runs come from the tests' tables, through the
+program TOLVARIX_WINDOW_FACTS (tolvarix-window-facts --json).
 
 Usage: accessibility.py PID
 """
+import json
+import os
+import subprocess
 import sys
 import time
 
 import pyatspi
 
-UNITS = ["Micrometres", "Millimetres", "Inches", "Mils, thousandths of an inch"]
+FACTS = json.loads(subprocess.run([os.environ["TOLVARIX_WINDOW_FACTS"], "--json"],
+                                  check=True, capture_output=True, text=True).stdout)
+UNITS = [button["hint"] for button in FACTS["buttons"]]
+CAPTIONS = [button["caption"] for button in FACTS["buttons"]]
 failures = 0
 
 
@@ -72,11 +79,11 @@ def main():
               f"{' [' + ', '.join(states) + ']' if states else ''}")
 
     by_name = {node.name: node for _, node in nodes if node.name}
-    field = by_name.get("Length or operation")
+    field = by_name.get(FACTS["field_name"])
     check("the field is named", field is not None, True)
     if field is not None:
         check("the field's role", field.getRoleName(), "text")
-        check("the field's text", text_of(field), "0")
+        check("the field's text", text_of(field), FACTS["field_start_text"])
         check("the field has the focus", field.getState().contains(pyatspi.STATE_FOCUSED), True)
 
     buttons = [by_name.get(name) for name in UNITS]
@@ -87,26 +94,31 @@ def main():
                   True)
     if None in buttons:
         return 1
-    check("exactly one button checked, Inches", [b.name for b in buttons if checked(b)],
-          ["Inches"])
+    start = UNITS[FACTS["start_button"]]
+    check(f"exactly one button checked, {start}", [b.name for b in buttons if checked(b)],
+          [start])
     # No node speaks the captions alone, "µm" above all, which readers spell out.
-    check("no node named by a caption",
-          [n.name for _, n in nodes if n.name in ("µm", "mm", "inch", "mil")], [])
+    check("no node named by a caption", [n.name for _, n in nodes if n.name in CAPTIONS], [])
 
-    # A click through the screen reader: the field holds 1 inch; Millimetres' action converts.
-    field.queryEditableText().setTextContents("1")
-    action = buttons[1].queryAction()
+    # A click through the screen reader, a row of the window's scenarios that starts from the
+    # start's unit: the field holds its text, and the button's action converts it.
+    row = next(r for r in FACTS["scenarios"]
+               if r["action"] == "click" and r["before"] == FACTS["start_button"]
+               and r["down"] != r["before"] and not r["message"])
+    button, down = UNITS[row["button"]], UNITS[row["down"]]
+    field.queryEditableText().setTextContents(row["typed"])
+    action = buttons[row["button"]].queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    print(f"  Millimetres' actions: {names}")
+    print(f"  {button}' actions: {names}")
     index = next((i for i, n in enumerate(names) if n in ("Press", "press", "click")), 0)
     action.doAction(index)
     for _ in range(50):
-        if text_of(field) == "25.400000":
+        if text_of(field) == row["field"]:
             break
         time.sleep(0.1)
-    check("the action converts 1 inch to 25.400000", text_of(field), "25.400000")
-    check("then Millimetres alone is checked", [b.name for b in buttons if checked(b)],
-          ["Millimetres"])
+    check(f"{row['name']}: the action converts {row['typed']} to {row['field']}",
+          text_of(field), row["field"])
+    check(f"then {down} alone is checked", [b.name for b in buttons if checked(b)], [down])
     print(f"{failures} failed")
     return 1 if failures else 0
 

@@ -11,6 +11,7 @@ fi
 program=$(realpath "$1")
 here=$(dirname "$0")
 source "$here/session.sh"
+window_facts || exit 1
 
 start_desktop || exit 1
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

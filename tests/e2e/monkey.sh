@@ -11,6 +11,7 @@ seconds=${2:-60}
 RANDOM=${3:-$$}
 echo "seed ${3:-$$}, $seconds s"
 source "$(dirname "$0")/session.sh"
+window_facts || exit 1
 
 start_desktop || exit 1
 start_program "$program" || exit 1
@@ -46,8 +47,9 @@ while [ "$SECONDS" -lt "$end" ]; do
       for _ in $(seq $((RANDOM % 8 + 1))); do text+=${alphabet[RANDOM % ${#alphabet[@]}]}; done
       type_text "$text" ;;
     3 | 4) xdotool key Return ;;
-    5 | 6) click_button $((RANDOM % 4)) ;;
-    7) xdotool mousemove $((client_x + RANDOM % 225)) $((client_y + RANDOM % 58)) click 1 ;;
+    5 | 6) click_button $((RANDOM % ${#button_name[@]})) ;;
+    7) xdotool mousemove $((client_x + RANDOM % $(px client_width))) \
+         $((client_y + RANDOM % $(px client_height))) click 1 ;;
     8) paste_bytes 100000; xdotool key ctrl+v ;;
     9) xdotool key $(((RANDOM % 2)) && echo ctrl+a || echo BackSpace) ;;
   esac
@@ -79,7 +81,7 @@ echo "$actions actions, $boxes_closed boxes closed"
 xdotool mousemove 0 0
 xdotool windowactivate --sync "$window" 2>/dev/null
 down=$(down_button)
-if ! [[ "$down" =~ ^[0-3]$ ]]; then
+if ! [[ "$down" =~ ^[0-9]+$ ]]; then
   echo "FAIL  not exactly one unit button down: $down"
   exit 1
 fi

@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 # The real program on an X server with a window manager, worked as a person would: typed into,
 # clicked, its field read through Ctrl+C and the clipboard, its windows through their X11
-# properties. Usage: run.sh PROGRAM [SCREENSHOT.png]
+# properties. The window's design and the rows of its scenarios it runs come from the tests' tables
+# through TOLVARIX_WINDOW_FACTS (session.sh). Usage: run.sh PROGRAM [SCREENSHOT.png]
 set -uo pipefail
 program=$(realpath "$1")
 screenshot=${2:-}
 source "$(dirname "$0")/session.sh"
 has() { grep -qw -- "$2" <<<"$1" && echo yes || echo no; }
+window_facts || exit 1
 
 start_desktop || exit 1
 start_program "$program" || exit 1
@@ -20,55 +22,37 @@ check "no task-bar entry" "$(has "$state" _NET_WM_STATE_SKIP_TASKBAR)" yes
 check "no pager entry" "$(has "$state" _NET_WM_STATE_SKIP_PAGER)" yes
 check "a utility window" "$(has "$(xprop -id "$window" _NET_WM_WINDOW_TYPE)" \
   _NET_WM_WINDOW_TYPE_UTILITY)" yes
-check "caption" "$(xprop -id "$window" WM_NAME | cut -d'"' -f2)" Tolvarix
+check "caption" "$(xprop -id "$window" WM_NAME | cut -d'"' -f2)" "$caption"
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}')
-check "client area" "$size" 225x58
+check "client area" "$size" "${client_width}x$client_height"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-check "fixed size" "$(grep -c "minimum size: 225 by 58\|maximum size: 225 by 58" <<<"$hints")" 2
+check "fixed size" "$(grep -c "minimum size: $client_width by $client_height\|maximum size: \
+$client_width by $client_height" <<<"$hints")" 2
 read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ,)
-frame_width=$((225 + left + right))
-frame_height=$((58 + top + bottom))
+frame_width=$((client_width + left + right))
+frame_height=$((client_height + top + bottom))
 check "frame centred across" $((client_x - left)) $(((SCREEN_WIDTH - frame_width) / 2))
 check "frame centred down" $((client_y - top)) $(((SCREEN_HEIGHT - frame_height) / 2))
 check "active at start" "$(active_window)" "$window"
 check "the calculator icon" "$(xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (32 x 32)')" 1
 
-echo "== typing, clicks and Enter"
-check "0 selected at start" "$(selected_text)" 0
-check "inch down at start" "$(down_button)" 2
+echo "== typing, clicks, the keyboard's way to the unit buttons, Enter"
+check "$field_start_text selected at start" "$(selected_text)" "$field_start_text"
+check "${button_caption[start_button]} down at start" "$(down_button)" "$start_button"
 type_text 5
-check "typing replaces the 0" "$(field_text)" 5
-type_text 1
-click_button 1
-check "1 inch to mm, selected" "$(selected_text)" 25.400000
-check "mm down" "$(down_button)" 1
-click_button 1
-check "the down button again" "$(selected_text)" 25.400000
-type_text '12.5*4'
-xdotool key Return
-settle
-check "12.5*4 Enter, selected" "$(selected_text)" 50.000000
-type_text '1+2'
-check "other characters are edited in" "$(field_text)" 1+2
-
-echo "== the keyboard's way to the unit buttons"
-type_text 25.4
-xdotool key ctrl+3
-settle
-check "Ctrl+3 on 25.4 mm: 1.000000, selected" "$(selected_text)" 1.000000
-check "inch down" "$(down_button)" 2
-type_text 1
-xdotool key ctrl+2
-settle
-check "Ctrl+2 on 1 inch: 25.400000" "$(field_text)" 25.400000
-check "mm down" "$(down_button)" 1
+check "typing replaces the $field_start_text" "$(field_text)" 5
+# Rows of the table of window scenarios: each click, shortcut and Enter, and a failed conversion.
+for name in "1 inch to mm" "mm, the down button again" "25.4 mm to inch" "product" \
+  "other characters are edited in" "Ctrl+2 on 1 inch" "Ctrl+3 on 25.4 mm" \
+  "number pad Ctrl+3 on 25.4 mm" "to-stage overflow, mm to micrometres"; do
+  run_scenario "$name"
+done
 
 echo "== an error box"
-type_text '1/0'
-xdotool key Return
-wait_for_box && check "a box for 1/0" yes yes || check "a box for 1/0" no yes
+begin_scenario "division by zero, mm kept"
+wait_for_box && check "a box for $row_typed" yes yes || check "a box for $row_typed" no yes
 box_state=$(xprop -id "$box" _NET_WM_STATE)
-check "box: caption" "$(xprop -id "$box" WM_NAME | cut -d'"' -f2)" Tolvarix
+check "box: caption" "$(xprop -id "$box" WM_NAME | cut -d'"' -f2)" "$caption"
 check "box: modal" "$(has "$box_state" _NET_WM_STATE_MODAL)" yes
 check "box: above" "$(has "$box_state" _NET_WM_STATE_ABOVE)" yes
 check "box: no task-bar entry" "$(has "$box_state" _NET_WM_STATE_SKIP_TASKBAR)" yes
@@ -79,10 +63,11 @@ check "box: above the window" "$(awk -v w="$window" -v b="$box" \
 clear_clipboard
 xdotool key ctrl+c
 settle
-check "box: Ctrl+C copies the message" "$(clipboard | sed -n 4p)" "Floating point division by zero."
+check "box: Ctrl+C copies the caption" "$(clipboard | sed -n 2p)" "$caption"
+check "box: Ctrl+C copies the message" "$(clipboard | sed -n 4p)" "$row_message"
 check "box: one OK button" "$(clipboard | sed -n 6p | tr -d ' ')" OK
 # Clicks on the window go nowhere while the box is up.
-click_button 3
+click_button $(((row_down + 1) % ${#button_name[@]}))
 check "box: still the only box" "$(boxes | wc -l)" 1
 xdotool key Return
 wait_for_no_box && check "OK closes the box" yes yes || check "OK closes the box" no yes
@@ -90,28 +75,12 @@ sleep 0.2
 check "the window is active again" "$(active_window)" "$window"
 check "the text is left unselected" "$(selected_text)" ""
 type_text x
-check "the text is kept" "$(field_text)" 1/0x
-check "mm still down" "$(down_button)" 1
+check "the text is kept, the caret at its end" "$(field_text)" "${row_field}x"
+check "${button_caption[row_down]} still down" "$(down_button)" "$row_down"
 type_text '1+1'
 xdotool key Return
 settle
 check "the next command works" "$(selected_text)" 2.000000
-
-echo "== a failed conversion"
-type_text 1e306
-click_button 0
-wait_for_box && check "a box for the overflow" yes yes || check "a box for the overflow" no yes
-clear_clipboard
-xdotool key ctrl+c
-settle
-check "box: overflow message" "$(clipboard | sed -n 4p)" "Floating point overflow."
-xdotool key Return
-wait_for_no_box
-check "the text is kept" "$(field_text)" 1e306
-check "mm is down again" "$(down_button)" 1
-type_text 25.4
-click_button 2
-check "the unit was still mm" "$(selected_text)" 1.000000
 
 if [ -n "$screenshot" ]; then
   type_text 1
@@ -135,7 +104,7 @@ check "Alt+F4 ends the program with 0" "$exit_code" 0
 start_program "$program" || exit 1
 read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ,)
 # The close box is the rightmost button of the caption.
-xdotool mousemove $((client_x + 225 + right - 10)) $((client_y - top / 2)) click 1
+xdotool mousemove $((client_x + client_width + right - 10)) $((client_y - top / 2)) click 1
 wait_for_exit
 check "the close box ends the program with 0" "$exit_code" 0
 

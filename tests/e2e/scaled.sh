@@ -9,14 +9,15 @@ SCREEN_WIDTH=1600
 SCREEN_HEIGHT=1200
 XFT_DPI=192
 source "$(dirname "$0")/session.sh"
+window_facts || exit 1
 
 start_desktop || exit 1
 start_program "$program" || exit 1
 xdotool mousemove 0 0
 
 echo "== the window at $XFT_DPI DPI"
-width=$(px 225)
-height=$(px 58)
+width=$(px "$client_width")
+height=$(px "$client_height")
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}')
 check "client area in device pixels" "$size" "${width}x$height"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
@@ -34,18 +35,10 @@ check "frame centred across" "$((off_x * off_x < $(px 1) * $(px 1)))" 1
 check "frame centred down" "$((off_y * off_y < $(px 1) * $(px 1)))" 1
 
 echo "== typing, a click, an error box"
-check "0 selected at start" "$(selected_text)" 0
-check "inch down at start" "$(down_button)" 2
-type_text 1
-click_button 1
-check "1 inch to mm, selected" "$(selected_text)" 25.400000
-check "mm down" "$(down_button)" 1
-type_text '1/0'
-xdotool key Return
-wait_for_box && check "a box for 1/0" yes yes || check "a box for 1/0" no yes
-xdotool key Return
-wait_for_no_box && check "OK closes the box" yes yes || check "OK closes the box" no yes
-check "the text is kept" "$(field_text)" 1/0
+check "$field_start_text selected at start" "$(selected_text)" "$field_start_text"
+check "${button_caption[start_button]} down at start" "$(down_button)" "$start_button"
+run_scenario "1 inch to mm"
+run_scenario "division by zero, mm kept"
 
 echo "== closing"
 xdotool key alt+F4

@@ -2,7 +2,8 @@
 # What the end-to-end runs share: an X server (Xvfb) with a window manager (openbox), the program
 # started in it, and the ways a person works it: typing, clicking, and reading what it shows.
 # Sourced by run.sh, monkey.sh and scaled.sh; each function fails the run loudly when the program
-# does not answer.
+# does not answer. The window's design (its sizes, captions, names and shortcuts) comes from the
+# tests' one table of it through window_facts.
 #
 # The screen is SCREEN_WIDTH x SCREEN_HEIGHT (1280 x 1024 unless set), at XFT_DPI pixels per inch
 # (96 unless set) as a desktop's scaling sets it for its programs (the X resource Xft.dpi).
@@ -41,6 +42,23 @@ check() {  # name actual expected
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
+# Sets the design's facts as variables (caption, client_width, button_left[i], ...; see
+# tests/scenarios/WindowFacts.cpp) from the program TOLVARIX_WINDOW_FACTS, which the tests'
+# registration names.
+window_facts() {
+  local facts
+  facts=$("${TOLVARIX_WINDOW_FACTS:?the path of tolvarix-window-facts}" --shell) || return 1
+  eval "$facts"
+}
+
+# Sets row_before, row_typed, row_action, row_button, row_number_pad, row_field, row_message and
+# row_down from the scenario row named $1 (units as the place of their button, 0 at the left).
+scenario_row() {
+  local row
+  row=$("$TOLVARIX_WINDOW_FACTS" --scenario "$1") || { echo "no scenario '$1'" >&2; exit 1; }
+  eval "$row"
+}
+
 # Starts Xvfb on a free display and openbox in it.
 start_desktop() {
   start_xvfb "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" "$work/xvfb.log"
@@ -67,7 +85,7 @@ start_program() {
   "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tolvarix$' | head -1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -1)
   [ -n "$window" ] || { echo "no window"; cat "$work/program.log"; return 1; }
   for _ in $(seq 100); do
     [ "$(active_window)" = "$window" ] && break
@@ -81,9 +99,9 @@ active_window() {
   xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}' | xargs printf '%d\n' 2>/dev/null
 }
 
-# The visible windows titled Tolvarix other than the main window: the error boxes.
+# The visible windows with the window's caption other than the main window: the error boxes.
 boxes() {
-  xdotool search --onlyvisible --name '^Tolvarix$' 2>/dev/null | grep -vx "$window" || true
+  xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | grep -vx "$window" || true
 }
 
 wait_for_box() {
@@ -130,20 +148,33 @@ field_text() {
 
 type_text() { xdotool type --delay 5 -- "$1"; }
 
-# Clicks the unit button at index 0..3 (µm, mm, inch, mil) by its position in the window.
+# Clicks the unit button at place $1 on the bar (0 at the left) at its centre.
 click_button() {
-  xdotool mousemove $((client_x + $(px $((56 * $1 + 28))))) $((client_y + $(px 44))) click 1
+  local x=$((button_left[$1] + button_width[$1] / 2))
+  local y=$((bar_top + button_top[$1] + button_height[$1] / 2))
+  xdotool mousemove $((client_x + $(px "$x"))) $((client_y + $(px "$y"))) click 1
   xdotool mousemove 0 0
   settle
 }
 
-# The index of the unit button that shows down, by the shade of its face; "none" or "many" when
-# not exactly one does.
+# Ctrl with the digit of the unit button at place $1, of the number pad when $2 is 1.
+press_shortcut() {
+  if [ "${2:-0}" = 1 ]; then
+    xdotool key "ctrl+KP_${button_digit[$1]}"
+  else
+    xdotool key "ctrl+${button_digit[$1]}"
+  fi
+  settle
+}
+
+# The place of the unit button that shows down, by the shade of its face near its top left
+# corner; "none" or "many" when not exactly one does.
 down_button() {
   local shot="$work/buttons.pnm" index down=() value
   xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
-  for index in 0 1 2 3; do
-    value=$(pamcut -left "$(px $((56 * index + 4)))" -top "$(px 40)" -width 1 -height 1 "$shot" |
+  for index in "${!button_name[@]}"; do
+    value=$(pamcut -left "$(px $((button_left[index] + 4)))" \
+      -top "$(px $((bar_top + button_top[index] + 10)))" -width 1 -height 1 "$shot" |
       pnmtoplainpnm | tail -1 | awk '{print $1}')
     [ "$value" -lt 232 ] && down+=("$index")
   done
@@ -152,6 +183,59 @@ down_button() {
     0) echo none ;;
     *) echo many ;;
   esac
+}
+
+# Starts the scenario row named $1 as a person would: makes its unit current by a click on that
+# button over a 0 (0 in any unit is 0.000000, selected), types its text over the selection, and
+# clicks, presses the shortcut or Enter. Sets the row_ variables.
+begin_scenario() {
+  scenario_row "$1"
+  echo "-- $row_name"
+  xdotool key ctrl+a
+  type_text 0
+  click_button "$row_before"
+  check "$row_name: ${button_caption[row_before]} made current by a click" \
+    "$(selected_text) $(down_button)" "0.000000 $row_before"
+  type_text "$row_typed"
+  case $row_action in
+    click) click_button "$row_button" ;;
+    shortcut) press_shortcut "$row_button" "$row_number_pad" ;;
+    enter) xdotool key Return && settle ;;
+  esac
+}
+
+# Runs the scenario row named $1 (begin_scenario) and checks what the window then shows: the error
+# box with its message, closed by Enter; the field, its result selected or its text left
+# unselected after an error; the button down. After an error the next command works.
+run_scenario() {
+  begin_scenario "$1"
+  if [ -n "$row_message" ]; then
+    if wait_for_box; then
+      check "$row_name: a box" yes yes
+      clear_clipboard
+      xdotool key ctrl+c
+      settle
+      check "$row_name: the box's message" "$(clipboard | sed -n 4p)" "$row_message"
+      xdotool key Return
+      wait_for_no_box
+      sleep 0.2
+    else
+      check "$row_name: a box" no yes
+    fi
+    check "$row_name: the text is left unselected" "$(selected_text)" ""
+  else
+    check "$row_name: no box" "$(boxes | wc -l)" 0
+    [ "$row_field" = "$row_typed" ] ||
+      check "$row_name: the result, selected" "$(selected_text)" "$row_field"
+  fi
+  check "$row_name: the field" "$(field_text)" "$row_field"
+  check "$row_name: ${button_caption[row_down]} down" "$(down_button)" "$row_down"
+  if [ -n "$row_message" ]; then
+    type_text '1+1'
+    xdotool key Return
+    settle
+    check "$row_name: the next command works" "$(selected_text)" 2.000000
+  fi
 }
 
 # Waits for the program to end and sets exit_code to its exit code, or to "running". Runs in the

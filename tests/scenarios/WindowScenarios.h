@@ -2,19 +2,22 @@
 // The window's behaviour as one table: the unit current before, the text typed into the field,
 // what the user then does, and what the window shows afterwards. The window's Qt Test suite and
 // the Windows program's driver under Wine both run every row, each through its own window system,
-// as a person would: the text typed, the button clicked, Enter pressed.
+// as a person would: the unit's button clicked to start from, the text typed, the button clicked,
+// Enter pressed. The keyboard suite runs each shortcut row once more by a click and compares; the
+// run of the real program on Xvfb runs the rows it names, read through `tolvarix-window-facts`.
 #pragma once
 
 #include <string_view>
 
 #include "core/Commands.h"
 #include "core/LengthUnit.h"
+#include "tests/scenarios/WindowDesign.h"
 
 namespace tolvarix::scenarios {
 
 enum class ActionKind {
   kClick,     // a click on a unit button
-  kShortcut,  // Ctrl with the digit of the button's place on the bar, 1 to 4
+  kShortcut,  // Ctrl with the digit of the button (UnitButton::digit)
   kEnter,     // the Enter key in the field
   kNone,      // nothing: the typed text is left as it is
 };
@@ -85,6 +88,10 @@ inline constexpr WindowScenario kWindowScenarios[] = {
   {"Ctrl+1 on 1 inch",                      INCH,   "1",         Shortcut(MICRON),        "25400.000000",  "",              MICRON},
   {"Ctrl+4 on 25400 micrometres",           MICRON, "25400",     Shortcut(MIL),           "1000.000000",   "",              MIL},
   {"Ctrl+1 on 1e308, no digit typed",       INCH,   "1e308",     Shortcut(MICRON),        "1e308",         kOverflow,       INCH},
+  {"Ctrl+3 on inch, the button down",       INCH,   "5",         Shortcut(INCH),          "5.000000",      "",              INCH},
+  {"number pad Ctrl+2 on 1 inch",           INCH,   "1",         NumberPadShortcut(MM),   "25.400000",     "",              MM},
+  {"number pad Ctrl+4 on 25.4 mm",          MM,     "25.4",      NumberPadShortcut(MIL),  "1000.000000",   "",              MIL},
+  {"number pad Ctrl+1, overflow reading",   MIL,    "10e4932",   NumberPadShortcut(MICRON), "10e4932",     kOverflow,       MIL},
   {"product",                               INCH,   "12.5*4",    kEnter,                  "50.000000",     "",              INCH},
   {"lone number",                           INCH,   "7",         kEnter,                  "7.000000",      "",              INCH},
   {"NaN operand",                           INCH,   "+NAN+1",    kEnter,                  "+NAN",          "",              INCH},
@@ -101,30 +108,13 @@ inline constexpr WindowScenario kWindowScenarios[] = {
 };
 // clang-format on
 
-// The unit buttons in their order on the bar, left to right.
-inline constexpr LengthUnit kButtonUnits[] = {MICRON, MM, INCH, MIL};
-
-// The place of a unit's button on the bar, from 0 at the left.
-constexpr int ButtonIndex(LengthUnit unit) {
-  for (int i = 0; i < 4; ++i) {
-    if (kButtonUnits[i] == unit) return i;
+// The row named `name`; the table's first row when none is (a name mistyped in a test shows as
+// that row's outcome failing its checks).
+constexpr const WindowScenario& Scenario(std::string_view name) {
+  for (const WindowScenario& row : kWindowScenarios) {
+    if (row.name == name) return row;
   }
-  return -1;
-}
-
-// The name of a unit's button in the form.
-constexpr const char* ButtonName(LengthUnit unit) {
-  switch (unit) {
-    case MICRON:
-      return "toMICRON";
-    case MM:
-      return "toMM";
-    case MIL:
-      return "toMIL";
-    case INCH:
-      break;
-  }
-  return "toINCH";
+  return kWindowScenarios[0];
 }
 
 }  // namespace tolvarix::scenarios

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/FloatEnvironment.h"
+#include "tests/scenarios/WindowDesign.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace tolvarix;
@@ -27,13 +28,13 @@ class BrokenFormTest : public QObject {
     char commandLine[] = "";
     QCOMPARE(WinMain(nullptr, nullptr, commandLine, SW_SHOWDEFAULT), 0);
     QCOMPARE(watcher.Boxes().size(), std::size_t{1});
-    QCOMPARE(watcher.Boxes()[0].title, QStringLiteral("Tolvarix"));
+    QCOMPARE(watcher.Boxes()[0].title, FromView(scenarios::kCaption));
     QCOMPARE(watcher.Boxes()[0].text,
              QStringLiteral("Error reading TWINFORM, line 6: unknown class TRichEdit."));
     QCOMPARE(windowsShownBesideTheBox, 0);
     QCOMPARE(WinForm, nullptr);
     QCOMPARE(Application->MainForm(), nullptr);
-    QCOMPARE(std::string(Application->Title), std::string("Tolvarix"));
+    QCOMPARE(std::string(Application->Title), std::string(scenarios::kCaption));
     QVERIFY(GetWindowLongA(Application->Handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
   }
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The error boxes: what they show, that the window takes no input while one is up and is active
-// again after, the display rule of their text, the errors that are never shown, and the
+// again after, that their text is the display rule's, the errors that are never shown, and the
 // restoring of the floating-point environment by the message wrapper.
 #include <QApplication>
 #include <QClipboard>
@@ -8,9 +8,12 @@
 #include <stdexcept>
 
 #include "core/FloatEnvironment.h"
+#include "tests/scenarios/WindowDesign.h"
+#include "tests/scenarios/WindowScenarios.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace tolvarix;
+using namespace tolvarix::scenarios;
 using namespace tolvarix::test;
 
 class ErrorBoxTest : public QObject {
@@ -32,15 +35,15 @@ class ErrorBoxTest : public QObject {
       QTest::sendKeyEvent(QTest::Click, FormWidget()->windowHandle(), Qt::Key_unknown,
                           QStringLiteral("9"), Qt::NoModifier);
       QTest::mouseClick(FormWidget()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                        Button("toMM")->mapTo(FormWidget(), QPoint(20, 10)));
+                        Button(LengthUnit::MM)->mapTo(FormWidget(), QPoint(20, 10)));
       inputReachedTheWindow =
-          Edit()->text() != QStringLiteral("1/0") || Button("toMM")->isChecked();
+          Edit()->text() != QStringLiteral("1/0") || Button(LengthUnit::MM)->isChecked();
     });
     PressKey(Qt::Key_Return);
     QCOMPARE(watcher.Boxes().size(), std::size_t{1});
     const SeenBox& box = watcher.Boxes()[0];
-    QCOMPARE(box.title, QStringLiteral("Tolvarix"));
-    QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(box.title, FromView(kCaption));
+    QCOMPARE(box.text, FromView(kZeroDivide));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.staysOnTop);
@@ -50,7 +53,7 @@ class ErrorBoxTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(FormWidget()));
     QCOMPARE(QApplication::focusWidget(), Edit());
     QCOMPARE(Edit()->text(), QStringLiteral("1/0"));
-    QCOMPARE(DownButtons(), QStringList{"toINCH"});
+    QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
   }
 
   void severalFaultsGiveOneBoxEach() {
@@ -60,8 +63,8 @@ class ErrorBoxTest : public QObject {
       PressKey(Qt::Key_Return);
     }
     QCOMPARE(watcher.Boxes().size(), std::size_t{3});
-    QCOMPARE(watcher.Boxes()[1].text, QStringLiteral("Invalid floating point operation."));
-    QCOMPARE(watcher.Boxes()[2].text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(watcher.Boxes()[1].text, FromView(kInvalidOp));
+    QCOMPARE(watcher.Boxes()[2].text, FromView(kOverflow));
   }
 
   void ctrlCInTheBoxCopiesItsMessage() {
@@ -74,45 +77,19 @@ class ErrorBoxTest : public QObject {
     });
     PressKey(Qt::Key_Return);
     const QString rule = QStringLiteral("---------------------------\n");
-    QCOMPARE(copied, rule + "Tolvarix\n" + rule + "Floating point division by zero.\n" + rule +
+    QCOMPARE(copied, rule + FromView(kCaption) + "\n" + rule + FromView(kZeroDivide) + "\n" + rule +
                          "OK   \n" + rule);
   }
 
-  // Errors raised while a window handles a message, through its MainWndProc.
-  void theDisplayRuleAddsAFullStopWhereItBelongs_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("ends in a letter") << "Disk full"
-                                      << "Disk full.";
-    QTest::newRow("ends in a digit") << "Code 5"
-                                     << "Code 5.";
-    QTest::newRow("ends in a slash") << "a/"
-                                     << "a/.";
-    QTest::newRow("ends in a colon") << "Reason:"
-                                     << "Reason:.";
-    QTest::newRow("ends in a full stop") << "Done."
-                                         << "Done.";
-    QTest::newRow("ends in a parenthesis") << "(see above)"
-                                           << "(see above)";
-    QTest::newRow("ends in a space") << "trailing "
-                                     << "trailing ";
-    QTest::newRow("ends in a line break") << "two\nlines\n"
-                                          << "two\nlines\n";
-    QTest::newRow("ends in a minus") << "less-"
-                                     << "less-";
-    QTest::newRow("ends in a non-ASCII letter") << "\u00B5"
-                                                << "\u00B5.";
-    QTest::newRow("empty") << ""
-                           << "";
-  }
-
-  void theDisplayRuleAddsAFullStopWhereItBelongs() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
+  // An error raised while a window handles a message, through its MainWndProc: the box shows
+  // the message as the display rule gives it (the rule itself is tested in full with the runtime).
+  void theBoxShowsTheDisplayText() {
+    const std::string message = "Disk full";
     BoxWatcher watcher;
-    WinForm->CalcEdit->MainWndProc([&] { throw Exception(message.toStdString()); });
+    WinForm->CalcEdit->MainWndProc([&] { throw Exception(message); });
     QCOMPARE(watcher.Boxes().size(), std::size_t{1});
-    QCOMPARE(watcher.Boxes()[0].text, shown);
+    QCOMPARE(watcher.Boxes()[0].text, QString::fromStdString(DisplayText(message)));
+    QVERIFY(watcher.Boxes()[0].text != QString::fromStdString(message));
   }
 
   void anAbortIsNeverShown() {

@@ -4,16 +4,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "core/Commands.h"
 #include "tests/scenarios/WindowScenarios.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace tolvarix;
+using namespace tolvarix::scenarios;
 using namespace tolvarix::test;
-using scenarios::ButtonName;
-
-Q_DECLARE_METATYPE(tolvarix::LengthUnit)
 
 namespace {
 
@@ -48,57 +50,28 @@ class KeyboardTest : public QObject {
 
   void cleanup() { FreeWinForm(); }
 
+  // Every shortcut row of the table of window scenarios.
   void aShortcutDoesWhatAClickDoes_data() {
-    QTest::addColumn<LengthUnit>("unit");  // CurrentUnit and its button down before
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("digit");       // Ctrl with this digit...
-    QTest::addColumn<bool>("numPad");     // ...of the number pad
-    QTest::addColumn<QString>("button");  // the button whose click it is
-    QTest::addColumn<QString>("result");  // empty: an error box, and the text stays
-    QTest::addColumn<LengthUnit>("after");
-
-    QTest::newRow("Ctrl+1: 1 mil to micrometres")
-        << LengthUnit::MIL << "1" << 1 << false << "toMICRON"
-        << "25.400000" << LengthUnit::MICRON;
-    QTest::newRow("Ctrl+2: 1 inch to mm") << LengthUnit::INCH << "1" << 2 << false << "toMM"
-                                          << "25.400000" << LengthUnit::MM;
-    QTest::newRow("Ctrl+3: 25.4 mm to inch") << LengthUnit::MM << "25.4" << 3 << false << "toINCH"
-                                             << "1.000000" << LengthUnit::INCH;
-    QTest::newRow("Ctrl+4: 2 inch to mil")
-        << LengthUnit::INCH << "2 apples" << 4 << false << "toMIL"
-        << "2000.000000" << LengthUnit::MIL;
-    QTest::newRow("Ctrl+3 on inch, the button down")
-        << LengthUnit::INCH << "5" << 3 << false << "toINCH"
-        << "5.000000" << LengthUnit::INCH;
-    QTest::newRow("number pad Ctrl+2") << LengthUnit::INCH << "1" << 2 << true << "toMM"
-                                       << "25.400000" << LengthUnit::MM;
-    QTest::newRow("number pad Ctrl+4") << LengthUnit::MM << "25.4" << 4 << true << "toMIL"
-                                       << "1000.000000" << LengthUnit::MIL;
-    QTest::newRow("Ctrl+1: to-stage overflow, mm put back")
-        << LengthUnit::MM << "-1e306" << 1 << false << "toMICRON"
-        << "" << LengthUnit::MM;
-    QTest::newRow("number pad Ctrl+1: overflow while reading, mil put back")
-        << LengthUnit::MIL << "10e4932" << 1 << true << "toMICRON"
-        << "" << LengthUnit::MIL;
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kWindowScenarios); ++i) {
+      if (kWindowScenarios[i].action.kind != ActionKind::kShortcut) continue;
+      const std::string name(kWindowScenarios[i].name);
+      QTest::newRow(name.c_str()) << static_cast<int>(i);
+    }
   }
 
   // The same start, once clicked and once by the key: the same text, selection, unit, buttons
-  // and error box; and the key's own digit never reaches the field.
+  // and error box, those of the row; and the key's own digit never reaches the field.
   void aShortcutDoesWhatAClickDoes() {
-    QFETCH(LengthUnit, unit);
-    QFETCH(QString, text);
-    QFETCH(int, digit);
-    QFETCH(bool, numPad);
-    QFETCH(QString, button);
-    QFETCH(QString, result);
-    QFETCH(LengthUnit, after);
+    QFETCH(int, index);
+    const WindowScenario& row = kWindowScenarios[index];
+    const UnitButton& button = ButtonOf(row.action.button);
+    const QString typed = FromView(row.typed);
 
     const auto run = [&](const std::function<void()>& act) {
-      CurrentUnit = unit;
-      Button(ButtonName(unit))->setChecked(true);
-      Edit()->setText(text);
-      Edit()->setCursorPosition(static_cast<int>(text.size()));
       Outcome outcome;
+      if (!StartFrom(row.before)) return outcome;
+      TypeText(typed);
       BoxWatcher watcher([&](QMessageBox&) { outcome.downWhileBox = DownButtons(); });
       act();
       outcome.text = Edit()->text();
@@ -109,30 +82,26 @@ class KeyboardTest : public QObject {
         outcome.boxes << box.text;
       return outcome;
     };
-    const Outcome clicked = run([&] { ClickAt(Button(button.toLatin1().constData())); });
+    const Outcome clicked = run([&] { ClickAt(Button(row.action.button)); });
     const Outcome pressed = run([&] {
-      PressKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
-               Qt::ControlModifier | (numPad ? Qt::KeypadModifier : Qt::NoModifier));
+      PressKey(static_cast<Qt::Key>(Qt::Key_0 + button.digit),
+               Qt::ControlModifier | (row.action.numberPad ? Qt::KeypadModifier : Qt::NoModifier));
     });
 
     QVERIFY2(pressed == clicked, qPrintable(Describe(pressed) + " / " + Describe(clicked)));
-    QCOMPARE(pressed.unit, after);
-    QCOMPARE(pressed.down, QStringList{ButtonName(after)});
+    const QStringList down{ButtonName(row.down)};
+    QCOMPARE(pressed.unit, row.down);
+    QCOMPARE(pressed.down, down);
+    QCOMPARE(pressed.text, FromView(row.field));  // no digit typed into it
     QCOMPARE(QApplication::focusWidget(), Edit());
-    if (result.isEmpty()) {
-      QCOMPARE(pressed.boxes, QStringList{QStringLiteral("Floating point overflow.")});
-      QCOMPARE(pressed.downWhileBox, QStringList{ButtonName(after)});
-      QCOMPARE(pressed.text, text);  // no digit typed into it
-      QVERIFY(pressed.selected.isEmpty());
-    } else {
+    if (row.message.empty()) {
       QVERIFY(pressed.boxes.isEmpty());
-      QCOMPARE(pressed.text, result);
-      QCOMPARE(pressed.selected, result);
+      QCOMPARE(pressed.selected, FromView(row.field));
+    } else {
+      QCOMPARE(pressed.boxes, QStringList{FromView(row.message)});
+      QCOMPARE(pressed.downWhileBox, down);
+      QVERIFY(pressed.selected.isEmpty());
     }
-    // The button's tooltip names the key that clicks it.
-    QVERIFY(Button(button.toLatin1().constData())
-                ->toolTip()
-                .endsWith(QStringLiteral("(Ctrl+%1)").arg(digit)));
   }
 
   // Keys that are no shortcut go to the field as before: digits with Shift, the field's own
@@ -143,7 +112,7 @@ class KeyboardTest : public QObject {
     PressKey(Qt::Key_5, Qt::ControlModifier);
     PressKey(Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(Edit()->text(), QStringLiteral("12"));
-    QCOMPARE(CurrentUnit, LengthUnit::INCH);
+    QCOMPARE(CurrentUnit, kStartUnit);
     TypeText(QStringLiteral("3"));
     PressKey(Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(Edit()->selectedText(), QStringLiteral("123"));
@@ -155,7 +124,7 @@ class KeyboardTest : public QObject {
     PressKey(Qt::Key_Backspace);
     PressKey(Qt::Key_Return);
     QCOMPARE(Edit()->text(), QStringLiteral("12.000000"));
-    QCOMPARE(DownButtons(), QStringList{"toINCH"});
+    QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
   }
 
   // While an error box is up, the window's shortcuts do nothing.
@@ -167,29 +136,19 @@ class KeyboardTest : public QObject {
     PressKey(Qt::Key_Return);
     QCOMPARE(watcher.Boxes().size(), std::size_t{1});
     QCOMPARE(Edit()->text(), QStringLiteral("1/0"));
-    QCOMPARE(CurrentUnit, LengthUnit::INCH);
-    QCOMPARE(DownButtons(), QStringList{"toINCH"});
+    QCOMPARE(CurrentUnit, kStartUnit);
+    QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
   }
 
-  // The tooltips, and what a screen reader is told: the names come from the hints, without the
-  // shortcut; the field shows no tooltip.
+  // The tooltips, and what a screen reader is told: the names are the hints, without the
+  // shortcut that the tooltip names; the field shows no tooltip.
   void hintsAndAccessibleNames() {
-    const struct {
-      const char* button;
-      const char* tip;
-      const char* name;
-    } buttons[] = {
-        {"toMICRON", "Micrometres (Ctrl+1)", "Micrometres"},
-        {"toMM", "Millimetres (Ctrl+2)", "Millimetres"},
-        {"toINCH", "Inches (Ctrl+3)", "Inches"},
-        {"toMIL", "Mils, thousandths of an inch (Ctrl+4)", "Mils, thousandths of an inch"},
-    };
-    for (const auto& b : buttons) {
-      QToolButton* widget = Button(b.button);
-      QCOMPARE(widget->toolTip(), QString::fromLatin1(b.tip));
+    for (const UnitButton& button : kUnitButtons) {
+      QToolButton* widget = Button(button.name);
+      QCOMPARE(widget->toolTip(), QString::fromStdString(Tooltip(button)));
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
       QVERIFY(accessible);
-      QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(b.name));
+      QCOMPARE(accessible->text(QAccessible::Name), FromView(button.hint));
       QCOMPARE(accessible->role(), QAccessible::Button);
       QVERIFY(accessible->state().checkable);
       QCOMPARE(bool(accessible->state().checked), widget->isChecked());
@@ -197,8 +156,8 @@ class KeyboardTest : public QObject {
     QVERIFY(Edit()->toolTip().isEmpty());
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Edit());
     QCOMPARE(field->role(), QAccessible::EditableText);
-    QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Length or operation"));
-    QCOMPARE(field->text(QAccessible::Value), QStringLiteral("0"));
+    QCOMPARE(field->text(QAccessible::Name), FromView(kFieldName));
+    QCOMPARE(field->text(QAccessible::Value), FromView(kFieldStartText));
     QVERIFY(!WinForm->CalcEdit->ShowHint());
     QVERIFY(WinForm->ButtonBar->ShowHint() && WinForm->toMM->ShowHint());
   }
@@ -206,7 +165,7 @@ class KeyboardTest : public QObject {
   // A screen reader's press of a button is a click: it converts, and the button goes down.
   void anAccessiblePressConverts() {
     Edit()->setText(QStringLiteral("1"));
-    QAccessibleInterface* mm = QAccessible::queryAccessibleInterface(Button("toMM"));
+    QAccessibleInterface* mm = QAccessible::queryAccessibleInterface(Button(LengthUnit::MM));
     QVERIFY(mm && mm->actionInterface());
     QCOMPARE(mm->actionInterface()->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
@@ -214,7 +173,7 @@ class KeyboardTest : public QObject {
     QTRY_COMPARE(Edit()->text(), QStringLiteral("25.400000"));
     QCOMPARE(Edit()->selectedText(), QStringLiteral("25.400000"));
     QCOMPARE(CurrentUnit, LengthUnit::MM);
-    QCOMPARE(DownButtons(), QStringList{"toMM"});
+    QCOMPARE(DownButtons(), QStringList{ButtonName(LengthUnit::MM)});
     QVERIFY(mm->state().checked);
   }
 };

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "platform/qt/QtNative.h"
+#include "tests/core/StartingUnit.h"
+#include "tests/scenarios/WindowDesign.h"
 
 namespace tolvarix::test {
 
@@ -52,7 +54,7 @@ void QuietOffscreenNotes() {
 }
 
 bool StartWinForm() {
-  CurrentUnit = LengthUnit::INCH;
+  testing::StartFromUnit();
   Application->CreateForm(WinForm);
   if (!WinForm) return false;
   WinForm->Show();
@@ -64,22 +66,37 @@ void FreeWinForm() {
   WinForm = nullptr;
 }
 
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QWidget* FormWidget() {
   return WidgetOf(WinForm);
 }
 QLineEdit* Edit() {
   return static_cast<QLineEdit*>(WidgetOf(WinForm->CalcEdit));
 }
-QToolButton* Button(const char* name) {
-  return FormWidget()->findChild<QToolButton*>(name);
+QToolButton* Button(std::string_view name) {
+  return FormWidget()->findChild<QToolButton*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+QToolButton* Button(LengthUnit unit) {
+  return Button(scenarios::ButtonName(unit));
 }
 
 QStringList DownButtons() {
   QStringList down;
-  for (const char* name : {"toMICRON", "toMM", "toINCH", "toMIL"}) {
-    if (Button(name)->isChecked()) down << QString::fromLatin1(name);
+  for (const scenarios::UnitButton& button : scenarios::kUnitButtons) {
+    if (Button(button.name)->isChecked()) down << Button(button.name)->objectName();
   }
   return down;
+}
+
+bool StartFrom(LengthUnit unit) {
+  Edit()->setText(QStringLiteral("0"));
+  ClickAt(Button(unit));
+  return Edit()->text() == QStringLiteral("0.000000") && Edit()->selectedText() == Edit()->text() &&
+         DownButtons() == QStringList{Button(unit)->objectName()};
 }
 
 void ClickAt(QWidget* widget) {

@@ -11,9 +11,10 @@
 #include <QWindow>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/Commands.h"
+#include "core/LengthUnit.h"
 #include "platform/qt/QtNative.h"
 #include "ui/WinMain.h"
 
@@ -49,16 +50,24 @@ class BoxWatcher {
 // hints; the tests rely on neither. Called from initTestCase, after Qt Test has set its handler.
 void QuietOffscreenNotes();
 
-// A new window as the program starts with it, inch current: created, shown and active. False when
-// it could not be made or never became active.
+// A new window as the program starts with it, in the start's unit: created, shown and active.
+// False when it could not be made or never became active.
 bool StartWinForm();
 // Frees the window StartWinForm made.
 void FreeWinForm();
+// Makes `unit` current the way the Wine driver does, through the form's own click: a 0 in the
+// field (0 in any unit is 0.000000) and a click on the unit's button. Afterwards 0.000000 is
+// selected, so that typing replaces it; false when the window does not show that.
+bool StartFrom(LengthUnit unit);
+
+// A UTF-8 text of the tests' tables as Qt's string.
+QString FromView(std::string_view text);
 
 // The form's widgets.
 QWidget* FormWidget();
 QLineEdit* Edit();
-QToolButton* Button(const char* name);
+QToolButton* Button(std::string_view name);
+QToolButton* Button(LengthUnit unit);
 // The names of the unit buttons that are down.
 QStringList DownButtons();
 

@@ -10,6 +10,7 @@
 
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
+#include "tests/scenarios/WindowDesign.h"
 #include "tests/scenarios/WindowScenarios.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -19,18 +20,14 @@ using namespace tolvarix::test;
 
 namespace {
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // What the user does after typing: a click on a unit button, its shortcut, Enter, or nothing.
 void Act(const Action& action) {
   switch (action.kind) {
     case ActionKind::kClick:
-      ClickAt(Button(ButtonName(action.button)));
+      ClickAt(Button(action.button));
       break;
     case ActionKind::kShortcut:
-      PressKey(static_cast<Qt::Key>(Qt::Key_1 + ButtonIndex(action.button)),
+      PressKey(static_cast<Qt::Key>(Qt::Key_0 + ButtonOf(action.button).digit),
                Qt::ControlModifier | (action.numberPad ? Qt::KeypadModifier : Qt::NoModifier));
       break;
     case ActionKind::kEnter:
@@ -53,16 +50,13 @@ class WindowTest : public QObject {
 
   void cleanup() { FreeWinForm(); }
 
-  void theEnvironmentIsSetAfterTheApplicationStarts() {
-    QCOMPARE(CurrentX87ControlWord(), kX87ControlWord);
-  }
-
   void theWindowHasItsSettings() {
     QWidget* form = FormWidget();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Tolvarix"));
-    QCOMPARE(form->size(), QSize(225, 58));
-    QCOMPARE(form->minimumSize(), QSize(225, 58));
-    QCOMPARE(form->maximumSize(), QSize(225, 58));
+    const QSize size(kClientWidth, kClientHeight);
+    QCOMPARE(form->windowTitle(), FromView(kCaption));
+    QCOMPARE(form->size(), size);
+    QCOMPARE(form->minimumSize(), size);
+    QCOMPARE(form->maximumSize(), size);
     const Qt::WindowFlags flags = form->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -74,36 +68,28 @@ class WindowTest : public QObject {
   }
 
   void theControlsLieWhereTheDescriptionPutsThem() {
-    QCOMPARE(Edit()->geometry(), QRect(0, 0, 225, 28));
-    QCOMPARE(WidgetOf(WinForm->ButtonBar)->geometry(), QRect(0, 28, 225, 30));
-    const struct {
-      const char* name;
-      const char* caption;
-      int left;
-    } buttons[] = {{"toMICRON", "\u00B5m", 0},
-                   {"toMM", "mm", 56},
-                   {"toINCH", "inch", 112},
-                   {"toMIL", "mil", 168}};
-    for (const auto& button : buttons) {
+    const auto rect = [](const DesignRect& r) { return QRect(r.left, r.top, r.width, r.height); };
+    QCOMPARE(Edit()->geometry(), rect(kFieldRect));
+    QCOMPARE(WidgetOf(WinForm->ButtonBar)->geometry(), rect(kBarRect));
+    for (const UnitButton& button : kUnitButtons) {
       QToolButton* widget = Button(button.name);
-      QVERIFY2(widget, button.name);
-      QCOMPARE(widget->text(), QString::fromUtf8(button.caption));
-      QCOMPARE(widget->mapTo(FormWidget(), QPoint(0, 0)), QPoint(button.left, 30));
-      QCOMPARE(widget->size(), QSize(56, 28));
+      QVERIFY2(widget, button.name.data());
+      QCOMPARE(widget->text(), FromView(button.caption));
+      QCOMPARE(widget->geometry(), rect(button.rect));
       QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
       QVERIFY(!widget->autoRaise());
-      QCOMPARE(widget->font().pixelSize(), 16);
+      QCOMPARE(widget->font().pixelSize(), kFontPixels);
       QVERIFY(widget->font().bold());
     }
-    QCOMPARE(Edit()->font().pixelSize(), 16);
+    QCOMPARE(Edit()->font().pixelSize(), kFontPixels);
     QVERIFY(Edit()->font().bold());
   }
 
   void atStartZeroIsSelectedInchIsDownAndTypingReplacesIt() {
-    QCOMPARE(Edit()->text(), QStringLiteral("0"));
-    QCOMPARE(Edit()->selectedText(), QStringLiteral("0"));
+    QCOMPARE(Edit()->text(), FromView(kFieldStartText));
+    QCOMPARE(Edit()->selectedText(), FromView(kFieldStartText));
     QCOMPARE(QApplication::focusWidget(), Edit());
-    QCOMPARE(DownButtons(), QStringList{"toINCH"});
+    QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
     TypeText(QStringLiteral("5"));
     QCOMPARE(Edit()->text(), QStringLiteral("5"));
   }
@@ -124,9 +110,7 @@ class WindowTest : public QObject {
     const QString field = FromView(row.field);
     const QString message = FromView(row.message);
     const QStringList down{ButtonName(row.down)};
-    CurrentUnit = row.before;
-    Button(ButtonName(row.before))->setChecked(true);
-    Edit()->selectAll();
+    QVERIFY(StartFrom(row.before));
     TypeText(typed);
     QCOMPARE(Edit()->text(), typed);
 
@@ -168,7 +152,7 @@ class WindowTest : public QObject {
     QCOMPARE(Edit()->text(), QStringLiteral("1+2\u00B5"));
     PressKey(Qt::Key_Backspace);
     QCOMPARE(Edit()->text(), QStringLiteral("1+2"));
-    QCOMPARE(DownButtons(), QStringList{"toINCH"});
+    QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
   }
 
   void aPressReleasedElsewhereRunsNothing() {
@@ -177,17 +161,17 @@ class WindowTest : public QObject {
     const auto centre = [](QWidget* widget) {
       return widget->mapTo(FormWidget(), widget->rect().center());
     };
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(Button("toMM")));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(Button("toMIL")));
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(Button("toMICRON")));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(Button(LengthUnit::MM)));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(Button(LengthUnit::MIL)));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre(Button(LengthUnit::MICRON)));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre(Edit()));
     QCOMPARE(Edit()->text(), QStringLiteral("1"));
-    QCOMPARE(DownButtons(), QStringList{"toINCH"});
-    QCOMPARE(CurrentUnit, LengthUnit::INCH);
+    QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
+    QCOMPARE(CurrentUnit, kStartUnit);
   }
 
   void theFocusStaysInTheField() {
-    ClickAt(Button("toMM"));
+    ClickAt(Button(LengthUnit::MM));
     QCOMPARE(QApplication::focusWidget(), Edit());
     PressKey(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Edit());
@@ -208,7 +192,7 @@ class WindowTest : public QObject {
     QGuiApplication::clipboard()->setText(digits + QString(100000 - 300, QLatin1Char('x')));
     PressKey(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Edit()->text().size(), 100000);
-    ClickAt(Button("toINCH"));
+    ClickAt(Button(kStartUnit));
     // The whole text is read: the 300-digit number, not a cut copy of it.
     const QString whole =
         QString::fromStdString(ConvertCommand(digits.toStdString(), LengthUnit::INCH));

@@ -2,12 +2,17 @@
 // The end-to-end test build of the Windows program: the real program (the same WinMain, window and
 // platform layer) with a second thread that works its window as a person would, through window
 // messages, the keyboard and the mouse, and reads what the window shows. It prints one line per
-// check and "N passed, M failed" once the program has ended; the program's exit code is its own.
+// check, "skipped - ..." for each check the Wine at hand cannot make, and "N passed, M failed,
+// K skipped" once the program has ended; the program's exit code is its own. The window's design
+// and its scenarios come from the tests' tables (tests/scenarios/).
 //
 // Usage: tolvarix-wine-e2e.exe [SCREENSHOT-FOLDER]
 //   saves window.bmp (the window at start) and error.bmp (an error box above it) in the folder,
 //   then starts the program twice more, maximized and minimized, as a shortcut or `start /max`
 //   would, and checks that each honours its start-up show state; and once more to log off.
+// Usage: tolvarix-wine-e2e.exe --shipped PROGRAM.exe
+//   starts the shipped program itself, as a user does, and works it from outside: its window
+//   maps, it converts one number, and Alt+F4 ends it with exit code 0.
 //
 // The screen's resolution is the user's setting LogPixels (HKCU\Control Panel\Desktop), 96 when
 // it is not set: every size of the window is checked as the design's, scaled to it.
@@ -15,9 +20,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/scenarios/WindowDesign.h"
 #include "tests/scenarios/WindowScenarios.h"
 #include "ui/WinMain.h"
 
@@ -27,18 +35,54 @@
 namespace {
 
 using namespace tolvarix;
+using scenarios::ButtonIndex;
+using scenarios::kUnitButtonCount;
+using scenarios::kUnitButtons;
 
 DWORD programThread = 0;
 // The screen's resolution, as the user set it, in pixels per inch.
 int screenDpi = 96;
 int passed = 0;
 int failed = 0;
+int skipped = 0;
 std::string screenshotFolder;
+const std::string kCaption(scenarios::kCaption);
 
 void Check(bool ok, const std::string& what) {
   (ok ? passed : failed)++;
   std::printf("%s - %s\n", ok ? "ok" : "FAILED", what.c_str());
   std::fflush(stdout);
+}
+
+// A check this Wine cannot make, counted apart: never a pass.
+void Skip(const std::string& what, const std::string& why) {
+  ++skipped;
+  std::printf("skipped - %s: %s\n", what.c_str(), why.c_str());
+  std::fflush(stdout);
+}
+
+void PrintSummary() {
+  std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+  std::fflush(stdout);
+}
+
+// A UTF-8 text of the tests' tables in the ANSI code page, as the A functions give it: the
+// micro sign is the byte 0xB5.
+std::string Ansi(std::string_view utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
+  std::string ansi(wide.size() * 2, '\0');
+  ansi.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                          static_cast<int>(ansi.size()), nullptr, nullptr)));
+  return ansi;
+}
+
+// A button's caption as the check lines name it.
+std::string CaptionOf(int index) {
+  return std::string(kUnitButtons[index].caption);
 }
 
 template <class T>
@@ -114,10 +158,6 @@ RECT ChildRect(HWND child) {
   return rect;
 }
 
-bool SameRect(const RECT& rect, int left, int top, int right, int bottom) {
-  return rect.left == left && rect.top == top && rect.right == right && rect.bottom == bottom;
-}
-
 std::string Describe(const RECT& rect) {
   return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
          std::to_string(rect.right) + "," + std::to_string(rect.bottom);
@@ -149,37 +189,49 @@ int FontHeight(HWND hwnd) {
 
 // The window's client area, its controls and their fonts are the design's at `dpi`.
 void CheckLayout(int dpi, const std::string& when) {
-  const auto S = [dpi](int designPixels) { return AtDpi(designPixels, dpi); };
+  const auto scale = [dpi](int designPixels) { return AtDpi(designPixels, dpi); };
+  // A rectangle of the design at `dpi`, its edges each scaled, placed at `origin`.
+  const auto scaled = [&scale](const scenarios::DesignRect& r, POINT origin = {}) {
+    return RECT{origin.x + scale(r.left), origin.y + scale(r.top),
+                origin.x + scale(r.left) + scale(r.width),
+                origin.y + scale(r.top) + scale(r.height)};
+  };
   const std::string at = " at " + std::to_string(dpi) + " DPI" + when;
   // Wine draws every frame at the one resolution of its screen: after a move to a screen of
   // another resolution, the frame the window was sized for is not the one it has.
   if (dpi == screenDpi) {
     RECT client;
     GetClientRect(window.main, &client);
-    Check(client.right == S(225) && client.bottom == S(58),
-          "the client area is " + std::to_string(S(225)) + " x " + std::to_string(S(58)) + at);
+    const int width = scale(scenarios::kClientWidth);
+    const int height = scale(scenarios::kClientHeight);
+    Check(client.right == width && client.bottom == height,
+          "the client area is " + std::to_string(width) + " x " + std::to_string(height) + at);
   }
   const RECT edit = ChildRect(window.edit);
-  Check(SameRect(edit, 0, 0, S(225), S(28)), "the field lies at 0,0, 225 x 28 scaled" + at);
+  const RECT expectedEdit = scaled(scenarios::kFieldRect);
+  Check(EqualRect(&edit, &expectedEdit) != FALSE,
+        "the field lies where the design puts it, scaled" + at + ": " + Describe(edit));
   const RECT bar = ChildRect(window.bar);
-  Check(SameRect(bar, 0, S(28), S(225), S(28) + S(30)),
+  const RECT expectedBar = scaled(scenarios::kBarRect);
+  Check(EqualRect(&bar, &expectedBar) != FALSE,
         "the bar fills the area below it" + at + ": " + Describe(bar));
-  CheckEqual(FontHeight(window.edit), S(-16), "the field's font is -16 scaled" + at);
-  CheckEqual(FontHeight(window.bar), S(-16), "the buttons' font is -16 scaled" + at);
-  for (int i = 0; i < 4; ++i) {
+  const int font = scale(-scenarios::kFontPixels);
+  CheckEqual(FontHeight(window.edit), font, "the field's font is the design's, scaled" + at);
+  CheckEqual(FontHeight(window.bar), font, "the buttons' font is the design's, scaled" + at);
+  for (int i = 0; i < kUnitButtonCount; ++i) {
     // Where the button shows in the window.
     RECT rect{};
     SendMessageA(window.bar, TB_GETITEMRECT, static_cast<WPARAM>(i),
                  reinterpret_cast<LPARAM>(&rect));
     MapWindowPoints(window.bar, window.main, reinterpret_cast<POINT*>(&rect), 2);
-    const int top = S(28) + S(2);
-    Check(SameRect(rect, S(56) * i, top, S(56) * (i + 1), top + S(28)),
-          "button " + std::to_string(i) + " is 56 x 28, 2 pixels below the bar's top, scaled" + at +
+    const RECT expected = scaled(kUnitButtons[i].rect, POINT{expectedBar.left, expectedBar.top});
+    Check(EqualRect(&rect, &expected) != FALSE,
+          "button " + CaptionOf(i) + " lies where the design puts it in the bar, scaled" + at +
               ": " + Describe(rect));
   }
 }
 
-// ---- The unit buttons: 0 µm, 1 mm, 2 inch, 3 mil
+// ---- The unit buttons, by their place on the bar (scenarios::kUnitButtons)
 
 int Command(int index) {
   TBBUTTON button{};
@@ -195,7 +247,7 @@ bool Checked(int index) {
 // The index of the one button that is down, -1 when none is or more than one.
 int DownButton() {
   int down = -1;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kUnitButtonCount; ++i) {
     if (Checked(i)) {
       if (down != -1) return -1;
       down = i;
@@ -295,24 +347,32 @@ void SetText(const std::string& text) {
   SendMessageA(window.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-// Makes inch the current unit by a click on its button, and waits until the click is handled: 0
-// in any unit is 0.000000 in inches.
-void MakeInchCurrent() {
+// The unit the window shows current: that of the one button down. The window keeps it equal to
+// CurrentUnit, which lives in the program's thread; the driver reads what a person sees.
+std::optional<LengthUnit> UnitShown() {
+  const int down = DownButton();
+  if (down < 0) return std::nullopt;
+  return kUnitButtons[down].unit;
+}
+
+// Makes `unit` current by a click on its button over a 0, as the scenarios start, and waits until
+// the click is handled: 0 in any unit is 0.000000. True when the window then shows it.
+bool MakeCurrent(LengthUnit unit) {
   SetText("0");
-  ClickByMessage(2);
-  WaitFor([] { return TextOf(window.edit) == "0.000000" && DownButton() == 2; });
+  ClickByMessage(ButtonIndex(unit));
+  return WaitFor([unit] { return TextOf(window.edit) == "0.000000" && UnitShown() == unit; });
 }
 
 // The waiting error box of the program, found by its caption.
 HWND FindErrorBox() {
-  const HWND box = FindWindowA("#32770", "Tolvarix");
+  const HWND box = FindWindowA("#32770", kCaption.c_str());
   return box && IsWindowVisible(box) ? box : nullptr;
 }
 
 int CountErrorBoxes() {
   int count = 0;
-  for (HWND hwnd = FindWindowExA(nullptr, nullptr, "#32770", "Tolvarix"); hwnd;
-       hwnd = FindWindowExA(nullptr, hwnd, "#32770", "Tolvarix")) {
+  for (HWND hwnd = FindWindowExA(nullptr, nullptr, "#32770", kCaption.c_str()); hwnd;
+       hwnd = FindWindowExA(nullptr, hwnd, "#32770", kCaption.c_str())) {
     count += IsWindowVisible(hwnd) ? 1 : 0;
   }
   return count;
@@ -369,10 +429,10 @@ void SaveScreenshot(RECT area, const char* name) {
 
 bool FindTheWindow() {
   const bool found = WaitFor([] {
-    window.main = FindWindowA("TWinForm", "Tolvarix");
+    window.main = FindWindowA("TWinForm", kCaption.c_str());
     return window.main && IsWindowVisible(window.main);
   });
-  Check(found, "the window TWinForm captioned Tolvarix is shown");
+  Check(found, "the window TWinForm captioned " + kCaption + " is shown");
   if (!found) return false;
   window.application = GetWindow(window.main, GW_OWNER);
   window.edit = FindWindowExA(window.main, nullptr, "Edit", nullptr);
@@ -386,7 +446,7 @@ void TheWindowAtStart() {
   const HWND app = window.application;
   CheckEqual(ClassOf(app), std::string("TApplication"),
              "the main window's owner is the application window");
-  CheckEqual(TextOf(app), std::string("Tolvarix"), "the application window's caption is the title");
+  CheckEqual(TextOf(app), kCaption, "the application window's caption is the title");
   Check(GetWindow(app, GW_OWNER) == nullptr, "the application window has no owner");
   Check((GetWindowLongA(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0,
         "the application window is a tool window");
@@ -411,24 +471,24 @@ void TheWindowAtStart() {
         "the window is centred on the screen");
   Check(SendMessageA(window.main, WM_GETICON, ICON_BIG, 0) != 0, "the window carries its icon");
 
-  CheckEqual(TextOf(window.edit), std::string("0"), "the field shows 0");
-  Check(WholeTextSelected(), "the 0 is selected");
+  const std::string startText(scenarios::kFieldStartText);
+  CheckEqual(TextOf(window.edit), startText, "the field shows " + startText);
+  Check(WholeTextSelected(), "the " + startText + " is selected");
   const GUITHREADINFO info = ProgramThreadInfo();
   Check(info.hwndActive == window.main, "the window is active");
   Check(info.hwndFocus == window.edit, "the field has the keyboard focus");
 
-  CheckEqual(static_cast<int>(SendMessageA(window.bar, TB_BUTTONCOUNT, 0, 0)), 4,
-             "the bar holds four buttons");
-  // The captions in the ANSI code page: the micro sign is the byte 0xB5.
-  const char* const captions[] = {"\xB5m", "mm", "inch", "mil"};
-  for (int i = 0; i < 4; ++i) {
+  CheckEqual(static_cast<int>(SendMessageA(window.bar, TB_BUTTONCOUNT, 0, 0)), kUnitButtonCount,
+             "the bar holds the unit buttons");
+  for (int i = 0; i < kUnitButtonCount; ++i) {
     char caption[16] = {};
     SendMessageA(window.bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(Command(i)),
                  reinterpret_cast<LPARAM>(caption));
-    CheckEqual(std::string(caption), std::string(captions[i]),
-               "button caption " + std::to_string(i));
+    CheckEqual(std::string(caption), Ansi(kUnitButtons[i].caption),
+               "button caption " + CaptionOf(i) + ", in the ANSI code page");
   }
-  CheckEqual(DownButton(), 2, "inch is down");
+  Check(UnitShown() == scenarios::kStartUnit,
+        CaptionOf(ButtonIndex(scenarios::kStartUnit)) + " alone is down");
   SaveScreenshot(frame, "window.bmp");
 }
 
@@ -442,7 +502,8 @@ void MovedToAnotherScreen() {
   GetWindowRect(window.main, &before);
   const auto style = static_cast<DWORD>(GetWindowLongA(window.main, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongA(window.main, GWL_EXSTYLE));
-  RECT expected{0, 0, AtDpi(225, other), AtDpi(58, other)};
+  RECT expected{0, 0, AtDpi(scenarios::kClientWidth, other),
+                AtDpi(scenarios::kClientHeight, other)};
   AdjustWindowRectExForDpi(&expected, style, FALSE, exStyle, static_cast<UINT>(other));
   SIZE size{};
   SendMessageA(window.main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(other),
@@ -470,24 +531,29 @@ void MovedToAnotherScreen() {
 }
 
 void TypingAndClicking() {
+  using scenarios::kStartUnit;
   SetForegroundWindow(window.main);
   Type("5", false);
-  Check(WaitFor([] { return TextOf(window.edit) == "5"; }), "typing 5 replaces the selected 0");
+  Check(WaitFor([] { return TextOf(window.edit) == "5"; }),
+        "typing 5 replaces the selected " + std::string(scenarios::kFieldStartText));
 
-  MakeInchCurrent();
+  MakeCurrent(kStartUnit);
   SetText("5.000000");
-  ClickByMouse(0, 3);
+  const int press = ButtonIndex(LengthUnit::MICRON);
+  const int release = ButtonIndex(LengthUnit::MIL);
+  ClickByMouse(press, release);
   Sleep(500);
   CheckEqual(TextOf(window.edit), std::string("5.000000"),
-             "pressed over um and released over mil: no command");
-  CheckEqual(DownButton(), 2, "inch stays down");
+             "pressed over " + CaptionOf(press) + " and released over " + CaptionOf(release) +
+                 ": no command");
+  Check(UnitShown() == kStartUnit, CaptionOf(ButtonIndex(kStartUnit)) + " stays down");
 
   // A pasted 300-digit number converts as its true magnitude, as 1e299 does.
   Check(SendMessageA(window.edit, EM_GETLIMITTEXT, 0, 0) > 1000000, "the field takes long texts");
   const auto convertToMm = [](const std::string& text) {
-    MakeInchCurrent();
+    MakeCurrent(kStartUnit);
     SetText(text);
-    ClickByMessage(1);
+    ClickByMessage(ButtonIndex(LengthUnit::MM));
     WaitFor([&] { return TextOf(window.edit) != text; });
     return TextOf(window.edit);
   };
@@ -495,7 +561,7 @@ void TypingAndClicking() {
   const std::string shortResult = convertToMm("1e299");
   Check(longResult == shortResult && longResult != "1e299",
         "a 300-digit number converts as 1e299: " + longResult);
-  MakeInchCurrent();
+  MakeCurrent(kStartUnit);
 }
 
 // Waits for the one error box, checks it and closes it from this thread.
@@ -564,7 +630,6 @@ void Act(const scenarios::Action& action, ClickWay way) {
 // that converts runs once by the mouse and once more by messages. A row that shows an error box
 // runs its action a second time, which shows the same box, and then the next command works.
 void Scenarios() {
-  const char* const captions[] = {"um", "mm", "inch", "mil"};
   const char* screenshot = "error.bmp";
   for (const scenarios::WindowScenario& row : scenarios::kWindowScenarios) {
     const std::string typed(row.typed);
@@ -580,10 +645,8 @@ void Scenarios() {
       const std::string what =
           std::string(row.name) + (way == ClickWay::kMessages ? ", clicked by messages" : "");
       // 0 in any unit is 0.000000, selected: the typing below replaces it.
-      SetText("0");
-      ClickByMessage(before);
-      Check(WaitFor([&] { return TextOf(window.edit) == "0.000000" && DownButton() == before; }),
-            what + ": " + captions[before] + " made current by a click by messages");
+      Check(MakeCurrent(row.before),
+            what + ": " + CaptionOf(before) + " made current by a click by messages");
       SetForegroundWindow(window.main);
       Type(typed, false);
       Check(WaitFor([&] { return TextOf(window.edit) == typed; }), what + ": typed");
@@ -604,17 +667,16 @@ void Scenarios() {
       } else {
         Check(!WholeTextSelected(), what + ": the field is not selected");
       }
-      Check(WaitFor([&] { return DownButton() == down; }),
-            what + ": " + captions[down] + " is down");
-      Check(CurrentUnit == row.down, what + ": the current unit is " + captions[down]);
+      Check(WaitFor([&] { return UnitShown() == row.down; }),
+            what + ": " + CaptionOf(down) + " alone is down, the current unit");
       if (message.empty()) continue;
 
       // The same again, a click now by messages: the same box, and the window as it was.
       Act(row.action, ClickWay::kMessages);
       ErrorBox(message);
       CheckEqual(TextOf(window.edit), field, what + ", again: the field");
-      Check(WaitFor([&] { return DownButton() == down; }),
-            what + ", again: " + captions[down] + " is down");
+      Check(WaitFor([&] { return UnitShown() == row.down; }),
+            what + ", again: " + CaptionOf(down) + " alone is down");
       SetText("1+1");
       SetForegroundWindow(window.main);
       Type("", true);
@@ -623,11 +685,14 @@ void Scenarios() {
     }
   }
 
-  MakeInchCurrent();
-  SetText("1");
-  ClickByMessage(1);
-  Check(WaitFor([] { return TextOf(window.edit) == "25.400000"; }),
-        "after the errors, 1 inch to mm: 25.400000");
+  // A conversion after all the errors.
+  const scenarios::WindowScenario& row = scenarios::Scenario("1 inch to mm");
+  const std::string field(row.field);
+  MakeCurrent(row.before);
+  SetText(std::string(row.typed));
+  ClickByMessage(ButtonIndex(row.action.button));
+  Check(WaitFor([&] { return TextOf(window.edit) == field; }),
+        "after the errors, " + std::string(row.name) + ": " + field);
 }
 
 // A tool button's tooltip, shown as the mouse rests on it: neither the focus nor the order of
@@ -637,19 +702,23 @@ void Tooltip() {
   const HWND tips = reinterpret_cast<HWND>(SendMessageA(window.bar, TB_GETTOOLTIPS, 0, 0));
   Check(tips != nullptr, "the bar has its tooltip control");
   if (!tips) return;
-  MoveMouseTo(1);
-  MoveMouseTo(1);
-  Check(WaitFor([&] { return IsWindowVisible(tips) != FALSE; }), "resting on mm shows a tooltip");
-  CheckEqual(TextOf(tips), std::string("Millimetres (Ctrl+2)"), "the tooltip of mm");
+  const int first = ButtonIndex(LengthUnit::MM);
+  const int second = ButtonIndex(LengthUnit::MIL);
+  MoveMouseTo(first);
+  MoveMouseTo(first);
+  Check(WaitFor([&] { return IsWindowVisible(tips) != FALSE; }),
+        "resting on " + CaptionOf(first) + " shows a tooltip");
+  CheckEqual(TextOf(tips), scenarios::Tooltip(kUnitButtons[first]),
+             "the tooltip of " + CaptionOf(first));
   const GUITHREADINFO info = ProgramThreadInfo();
   Check(info.hwndActive == window.main && info.hwndFocus == window.edit,
         "the window stays active and the field keeps the focus");
   Check((GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "the window stays on top");
-  MoveMouseTo(3);
-  Check(WaitFor([&] {
-          return !IsWindowVisible(tips) || TextOf(tips) == "Mils, thousandths of an inch (Ctrl+4)";
-        }),
-        "moving on to mil hides the tooltip of mm or shows that of mil");
+  MoveMouseTo(second);
+  const std::string secondTip = scenarios::Tooltip(kUnitButtons[second]);
+  Check(WaitFor([&] { return !IsWindowVisible(tips) || TextOf(tips) == secondTip; }),
+        "moving on to " + CaptionOf(second) + " hides the tooltip of " + CaptionOf(first) +
+            " or shows its own");
   POINT away{0, 0};
   SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, away);
 }
@@ -699,7 +768,7 @@ AccessibleView Look(IAccessible* object, long child) {
 // What a screen reader reads through Microsoft Active Accessibility: the standard objects of the
 // field and the bar, as oleacc builds them, with the names the program annotates them with. Where
 // the oleacc at hand leaves something out (Wine's keeps no annotations and has no object of a tool
-// bar's buttons), a note says what it showed instead.
+// bar's buttons), each check it cannot make is skipped, with what it showed instead.
 void AccessibleNames() {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   IAccessible* edit = nullptr;
@@ -713,9 +782,9 @@ void AccessibleNames() {
     CheckEqual(view.value, TextOf(window.edit), "the field reports its text");
     Check((view.state & STATE_SYSTEM_FOCUSED) != 0, "the field reports the focus");
     if (view.name.empty()) {
-      std::printf("note - this oleacc gives the field no name (the annotation is not kept)\n");
+      Skip("the field's name", "this oleacc gives the field no name (the annotation is not kept)");
     } else {
-      CheckEqual(view.name, std::string("Length or operation"), "the field's name");
+      CheckEqual(view.name, std::string(scenarios::kFieldName), "the field's name");
     }
   }
   IAccessible* bar = nullptr;
@@ -725,20 +794,21 @@ void AccessibleNames() {
   if (bar) {
     long children = 0;
     bar->get_accChildCount(&children);
-    if (children != 4) {
+    if (children != kUnitButtonCount) {
       const AccessibleView view = Look(bar, CHILDID_SELF);
-      std::printf(
-          "note - this oleacc shows the bar as role %ld with %ld children, not its four "
-          "buttons\n",
-          view.role, children);
+      const std::string why = "this oleacc shows the bar as role " + std::to_string(view.role) +
+                              " with " + std::to_string(children) + " children, not its buttons";
+      for (int i = 0; i < kUnitButtonCount; ++i) {
+        Skip("the name of button " + CaptionOf(i), why);
+        Skip("button " + CaptionOf(i) + " reports its checked state", why);
+      }
     } else {
-      const char* const names[] = {"Micrometres", "Millimetres", "Inches",
-                                   "Mils, thousandths of an inch"};
-      for (long i = 0; i < 4; ++i) {
+      for (int i = 0; i < kUnitButtonCount; ++i) {
         const AccessibleView view = Look(bar, i + 1);
-        CheckEqual(view.name, std::string(names[i]), "the name of button " + std::to_string(i));
-        CheckEqual((view.state & STATE_SYSTEM_CHECKED) != 0, Checked(static_cast<int>(i)),
-                   "button " + std::to_string(i) + " reports its checked state");
+        CheckEqual(view.name, std::string(kUnitButtons[i].hint),
+                   "the name of button " + CaptionOf(i));
+        CheckEqual((view.state & STATE_SYSTEM_CHECKED) != 0, Checked(i),
+                   "button " + CaptionOf(i) + " reports its checked state");
       }
     }
     bar->Release();
@@ -765,11 +835,11 @@ void StartedMaximized() {
 void StartedMinimized() {
   HWND app = nullptr;
   Check(WaitFor([&] {
-          app = FindWindowA("TApplication", "Tolvarix");
+          app = FindWindowA("TApplication", kCaption.c_str());
           return app && IsIconic(app);
         }),
         "started minimized, the application window is minimized");
-  const HWND main = FindWindowA("TWinForm", "Tolvarix");
+  const HWND main = FindWindowA("TWinForm", kCaption.c_str());
   Check(main && !IsWindowVisible(main), "and the main window is not shown");
   if (!app) return;
   ShowWindow(app, SW_RESTORE);
@@ -782,8 +852,7 @@ void LoggedOff() {
   const LRESULT agreed = SendMessageA(window.application, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
   Check(agreed == TRUE, "the program agrees to end the session");
   if (agreed != TRUE) return;
-  std::printf("%d passed, %d failed\n", passed, failed);
-  std::fflush(stdout);
+  PrintSummary();
   // The process ends inside this call.
   SendMessageA(window.application, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   window.main = nullptr;
@@ -820,6 +889,64 @@ DWORD WINAPI Drive(void*) {
   return 0;
 }
 
+// The shipped program at `path`, started as a user starts it and worked from outside with a row
+// of the scenarios that starts where the program starts: its window maps at the design's size,
+// the number typed converts by a click of the mouse, and Alt+F4 ends it with exit code 0. Its
+// tool bar is another process's, so its buttons are found where the design puts them.
+int RunShipped(const std::string& path) {
+  const scenarios::WindowScenario& row = scenarios::Scenario("1 inch to mm");
+  static_assert(scenarios::Scenario("1 inch to mm").before == scenarios::kStartUnit);
+  std::string commandLine = "\"" + path + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &process) != FALSE;
+  Check(started, "the shipped program starts: " + path);
+  if (!started) {
+    PrintSummary();
+    return 1;
+  }
+  programThread = process.dwThreadId;
+  if (FindTheWindow()) {
+    RECT client;
+    GetClientRect(window.main, &client);
+    Check(client.right == AtDpi(scenarios::kClientWidth, screenDpi) &&
+              client.bottom == AtDpi(scenarios::kClientHeight, screenDpi),
+          "its window maps with the design's client area");
+    const std::string typed(row.typed);
+    const std::string field(row.field);
+    SetForegroundWindow(window.main);
+    Check(WaitFor([] { return ProgramThreadInfo().hwndFocus == window.edit; }),
+          "its field has the keyboard focus");
+    Type(typed, false);
+    Check(WaitFor([&] { return TextOf(window.edit) == typed; }), "typed " + typed);
+    const scenarios::UnitButton& button = scenarios::ButtonOf(row.action.button);
+    const int x = scenarios::kBarRect.left + button.rect.left + button.rect.width / 2;
+    const int y = scenarios::kBarRect.top + button.rect.top + button.rect.height / 2;
+    POINT centre{AtDpi(x, screenDpi), AtDpi(y, screenDpi)};
+    ClientToScreen(window.main, &centre);
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, centre);
+    Sleep(50);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    Sleep(50);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    Check(WaitFor([&] { return TextOf(window.edit) == field; }),
+          std::string(row.name) + ", clicked with the mouse: " + field);
+    SetForegroundWindow(window.main);
+    PressChord(VK_MENU, VK_F4);
+  }
+  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  Check(ended && exitCode == 0, "Alt+F4 ends it with exit code 0");
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  PrintSummary();
+  return failed == 0 ? 0 : 1;
+}
+
 // Runs this program again with the start-up show state `show`; true when it passed its checks.
 bool RunAgain(const char* mode, WORD show) {
   char path[MAX_PATH];
@@ -853,6 +980,9 @@ int main(int argc, char** argv) {
     run = Run::kMinimized;
   } else if (argument == "--log-off") {
     run = Run::kLogOff;
+  } else if (argument == "--shipped" && argc == 3) {
+    screenDpi = UserDpi();
+    return RunShipped(argv[2]);
   } else {
     screenshotFolder = argument;
   }
@@ -867,6 +997,6 @@ int main(int argc, char** argv) {
         "a start maximized passed its checks, and Alt+F4 ended it");
   Check(RunAgain("--minimized", SW_SHOWMINNOACTIVE), "a start minimized passed its checks");
   Check(RunAgain("--log-off", SW_SHOWDEFAULT), "at log-off the program agreed and ended with 0");
-  std::printf("%d passed, %d failed\n", passed, failed);
+  PrintSummary();
   return result;
 }
