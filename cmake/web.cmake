@@ -9,9 +9,11 @@ set(EMSCRIPTEN_SYSTEM_PROCESSOR wasm32)
 include(${TOLVARIX_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
 
 # C++ exceptions as WebAssembly's own exception handling, in every object and at every link
-# (GoogleTest's included): against emscripten's JavaScript-based exceptions it makes smaller
-# programs whose calls cost nothing extra when nothing is thrown, and node 18 and every current
-# browser run it.
+# (GoogleTest's included); the libraries it needs are in emscripten's prebuilt cache. Measured
+# against emscripten's JavaScript-based exceptions (-fexceptions), which send every call that may
+# throw through a JavaScript wrapper: tolvarix-cli.js with its .wasm as large within 4 %, the
+# core's vectors in a fifth less processor time under node 20 and 18, a failing action about as
+# dear. Node 18 and every current browser run it.
 set(CMAKE_C_FLAGS_INIT -fwasm-exceptions)
 set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -fwasm-exceptions)
