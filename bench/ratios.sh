@@ -4,36 +4,44 @@
 # benchmark (median and minimum of the repetitions) and the ratios of the core's routines to the
 # routines they are measured against. A target is judged on the ratio of the medians.
 #
-# Usage: bench/ratios.sh [--check] [REPETITIONS] [-- BENCHMARK OPTIONS...]
+# Usage: bench/ratios.sh [--check] [--preset PRESET] [REPETITIONS] [-- BENCHMARK OPTIONS...]
 #   REPETITIONS  runs of each benchmark the medians are taken over (default 10)
 #   --check      exit with status 1 when a target is not met
+#   --preset     the build to measure: linux (the default, the x87 type) or linux-soft (the
+#                software extended type)
 #   OPTIONS      passed on to tolvarix-bench, such as --benchmark_min_time=0.1
-# The JSON report is kept in build/linux/bench/ratios.json.
+# The JSON report is kept in build/PRESET/bench/ratios.json.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 
+usage() {
+  echo "usage: bench/ratios.sh [--check] [--preset PRESET] [REPETITIONS] [-- OPTIONS...]" >&2
+  exit 2
+}
 check=0
+preset=linux
 repetitions=10
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --check) check=1 ;;
+    --preset) [[ $# -ge 2 ]] || usage; preset="$2"; shift ;;
     --) shift; break ;;
-    *[!0-9]* | '') echo "usage: bench/ratios.sh [--check] [REPETITIONS] [-- OPTIONS...]" >&2; exit 2 ;;
+    *[!0-9]* | '') usage ;;
     *) repetitions="$1" ;;
   esac
   shift
 done
 
-# The linux preset pins TOLVARIX_BENCH on, whatever an earlier configure of build/linux set.
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target tolvarix-bench
+# The linux and linux-soft presets pin TOLVARIX_BENCH on, whatever an earlier configure set.
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target tolvarix-bench
 
-report=build/linux/bench/ratios.json
-echo "running tolvarix-bench, $repetitions repetitions of each benchmark..." >&2
+report=build/$preset/bench/ratios.json
+echo "running tolvarix-bench of $preset, $repetitions repetitions of each benchmark..." >&2
 # Random interleaving runs the repetitions of all benchmarks in a shuffled order, so a slow spell
 # of the machine falls on numerator and denominator alike instead of on one benchmark.
-build/linux/bench/tolvarix-bench --benchmark_repetitions="$repetitions" \
+"build/$preset/bench/tolvarix-bench" --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_format=json "$@" >"$report"
 

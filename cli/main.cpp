@@ -12,8 +12,12 @@
 //
 // On Windows (tolvarix-cli.exe, a console program) it follows Windows' conventions: the standard
 // streams are in text mode, so CR LF ends a line both ways, and the arguments are read from the
-// wide command line and handed on in UTF-8, so µm arrives the same in every code page.
+// wide command line and handed on in UTF-8, so µm arrives the same in every code page. Under node
+// (tolvarix-cli.js, a WebAssembly build) it is the Linux program: the standard streams are the
+// process's own, and the arguments are the bytes the process was given.
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -177,6 +181,12 @@ bool WriteLine(std::FILE* stream, std::string_view prefix, std::string_view text
 
 // Reports a failure of the program itself, not of an action, on standard error.
 int ReportSystemError(const char* what, int error) {
+#ifdef __EMSCRIPTEN__
+  // node ignores SIGPIPE, which ends the native program without a word when the reader of its
+  // output has gone (`tolvarix-cli | head -1`): the run ends the same, with the status a shell
+  // reports for that signal.
+  if (error == EPIPE) return 128 + SIGPIPE;
+#endif
   std::fprintf(stderr, "tolvarix-cli: %s: %s\n", what, std::strerror(error));
   return 1;
 }
@@ -257,6 +267,35 @@ std::vector<std::string> WideArguments() {
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The `count` arguments as the bytes the process was given. node hands a program its arguments
+// decoded from UTF-8, so a byte that is not UTF-8 (the Latin-1 µ, say) would arrive as U+FFFD;
+// where the system shows the command line, /proc/self/cmdline (read through node's file system),
+// its last `count` words are taken instead. Elsewhere node's arguments stand.
+std::vector<std::string> ProcessArguments(int count, const char* const* decoded) {
+  std::vector<std::string> words(decoded, decoded + count);
+  std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
+  if (file == nullptr) return words;
+  std::vector<std::string> raw;
+  std::string word;
+  int c;
+  while ((c = std::getc(file)) != EOF) {
+    if (c != '\0') {
+      word.push_back(static_cast<char>(c));
+      continue;
+    }
+    raw.push_back(std::move(word));
+    word.clear();
+  }
+  const bool complete = !std::ferror(file) && word.empty();
+  std::fclose(file);
+  if (complete && raw.size() >= words.size()) {
+    words.assign(raw.end() - static_cast<std::ptrdiff_t>(words.size()), raw.end());
+  }
+  return words;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, [[maybe_unused]] char** argv) {
@@ -268,7 +307,13 @@ int main(int argc, [[maybe_unused]] char** argv) {
   _setmode(_fileno(stdin), _O_TEXT);
   _setmode(_fileno(stdout), _O_TEXT);
   _setmode(_fileno(stderr), _O_TEXT);
+#endif
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+#ifdef _WIN32
   const std::vector<std::string> words = WideArguments();
+#else
+  const std::vector<std::string> words = ProcessArguments(argc - 1, argv + 1);
+#endif
   std::vector<const char*> pointers;
   for (const std::string& word : words)
     pointers.push_back(word.c_str());

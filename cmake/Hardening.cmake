@@ -7,13 +7,15 @@
 #   -fstack-clash-protection    stack probes, so a large frame cannot jump over the guard page
 #   -fcf-protection             CET: indirect branches land only on endbr64 instructions (a
 #                               program is marked for it only when the C library's start files
-#                               are too, which Debian 12's are not; the code is ready for it)
+#                               are too, which Debian 12's are not; the code is ready for it);
+#                               on aarch64 its counterpart, -mbranch-protection=standard (BTI
+#                               landing pads and signed return addresses)
 #   -Wl,-z,relro,-z,now         every relocation done at load, then made read-only (full RELRO)
 #   PIE                         executables loaded at a random address
 # The Windows builds have their own defences (ASLR and DEP, set by the linker) and take none of
-# these. The sanitizer builds (linux-asan, fuzz) and the 32-bit test build go without: checked
+# these, nor does WebAssembly, whose code and stack are out of a program's reach. The sanitizer builds (linux-asan, fuzz) and the 32-bit test build go without: checked
 # copies would hide accesses from AddressSanitizer, and qemu-i386 runs plain static programs.
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   set(TOLVARIX_HARDENING_DEFAULT OFF)
 else()
   set(TOLVARIX_HARDENING_DEFAULT ON)
@@ -35,8 +37,12 @@ set_property(TARGET tolvarix-hardening PROPERTY INTERFACE_POSITION_INDEPENDENT_C
 target_compile_options(tolvarix-hardening INTERFACE
   -fstack-protector-strong
   -fstack-clash-protection
-  -fcf-protection
 )
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+  target_compile_options(tolvarix-hardening INTERFACE -fcf-protection)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  target_compile_options(tolvarix-hardening INTERFACE -mbranch-protection=standard)
+endif()
 # A build that brings its own _FORTIFY_SOURCE (a distribution's flags, at level 2 or 3) keeps it:
 # defining it twice with two values is an error under -Werror.
 if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")

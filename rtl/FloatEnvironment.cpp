@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "rtl/FloatEnvironment.h"
 
+#if !(defined(__i386__) || defined(__x86_64__))
+#include <cfenv>
+#endif
+
 namespace tolvarix {
 namespace {
 
@@ -12,6 +16,8 @@ void SetFloatEnvironment(const FloatEnvironment& environment) {
   current = environment;
   RestoreFloatEnvironment();
 }
+
+#if defined(__i386__) || defined(__x86_64__)
 
 void RestoreFloatEnvironment() {
   const std::uint16_t x87 = current.x87ControlWord;
@@ -25,5 +31,23 @@ std::uint16_t CurrentX87ControlWord() {
   asm volatile("fnstcw %0" : "=m"(word));
   return word;
 }
+
+#else
+
+// No x87 and no SSE: the two words are kept, and only what the C library reaches on every
+// processor is brought back, rounding to nearest and every flag clear (a processor with a single
+// rounding mode, such as WebAssembly, has nothing to bring back). Nothing depends on it: the
+// extended arithmetic is done in integers, and every fault is found by an explicit test.
+void RestoreFloatEnvironment() {
+  std::fesetround(FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// There is no x87: the word last set stands for it.
+std::uint16_t CurrentX87ControlWord() {
+  return current.x87ControlWord;
+}
+
+#endif
 
 }  // namespace tolvarix

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Setting and restoring the floating-point environment: the x87 control word and SSE's control
-// and status register. The values are the caller's; this is only the mechanism.
+// and status register. The values are the caller's; this is only the mechanism. On a processor
+// without them (aarch64, WebAssembly) the words are only kept, and a restore brings back rounding
+// to nearest with every flag clear, which is all the C library reaches there.
 //
 // Faults are found by explicit tests of operands and results where they are reported, never by
 // hardware traps or status flags. A program sets its environment once at start; whoever catches
@@ -24,7 +26,7 @@ void SetFloatEnvironment(const FloatEnvironment& environment);
 // until SetFloatEnvironment is called.
 void RestoreFloatEnvironment();
 
-// The x87 control word now in force.
+// The x87 control word now in force; without an x87, the word last set (0x037F until then).
 std::uint16_t CurrentX87ControlWord();
 
 }  // namespace tolvarix

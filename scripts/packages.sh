@@ -8,11 +8,13 @@ WINDOW_PACKAGES=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
 E2E_PACKAGES=(xvfb openbox xdotool xclip x11-utils x11-apps netpbm python3-pefile dbus
               at-spi2-core python3-pyatspi)
 # The Windows builds (mingw-w64, posix threads; GoogleTest from Debian's sources) and 64-bit Wine
-# to run their tests; the 32-bit Linux build and qemu-i386 to run its tests. Never 32-bit Wine:
-# this machine's kernel runs no 32-bit code, and wine32 breaks the `wine` command; the i686 builds'
+# to run their tests; the 32-bit x86 and aarch64 Linux builds (Debian's cross compilers, which
+# can be installed together where g++-multilib and the aarch64 one cannot) and qemu-user to run
+# their tests; the WebAssembly build, whose programs run under node. Never 32-bit Wine: this
+# machine's kernel runs no 32-bit code, and wine32 breaks the `wine` command; the i686 builds'
 # tests run under scripts/wine32-run, which unpacks it privately and emulates it with qemu-i386.
 CROSS_PACKAGES=(googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64
-                g++-multilib qemu-user)
+                g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user emscripten nodejs)
 BUILD_PACKAGES+=("${WINDOW_PACKAGES[@]}")
 TEST_PACKAGES+=("${WINDOW_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${CROSS_PACKAGES[@]}")
 # What a release ships, checked by scripts/package-test: the Debian package built and linted, the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
@@ -46,6 +47,23 @@ struct Child {
   int err;
 };
 
+// The command that runs tolvarix-cli: this build's, or the one TOLVARIX_CLI_COMMAND names, one
+// word a line, so that another build's program is put through the same tests with whatever runs
+// it ("qemu-aarch64\n.../tolvarix-cli", "node\n.../tolvarix-cli.js"). A first word without a
+// slash is looked up in PATH.
+std::vector<std::string> CliCommand() {
+  const char* command = std::getenv("TOLVARIX_CLI_COMMAND");
+  if (command == nullptr || *command == '\0') return {TOLVARIX_CLI_PATH};
+  std::vector<std::string> words;
+  for (std::string_view rest = command; !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    if (end > 0) words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  if (words.empty()) words.emplace_back(TOLVARIX_CLI_PATH);
+  return words;
+}
+
 // Starts tolvarix-cli with `args` on three pipes; with `stdout_path`, its standard output goes to
 // that file instead and `out` reads as empty at once.
 Child Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
@@ -66,21 +84,22 @@ Child Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullp
   }
   ::posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-  std::string program = TOLVARIX_CLI_PATH;
-  std::vector<std::string> words = args;
-  std::vector<char*> argv = {program.data()};
+  std::vector<std::string> words = CliCommand();
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
   errno = spawned;
-  Check(spawned == 0, "posix_spawn " TOLVARIX_CLI_PATH);
+  Check(spawned == 0, ("posix_spawnp " + words.front()).c_str());
   return {pid, in[1], out[0], err[0]};
 }
 

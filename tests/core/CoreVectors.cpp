@@ -10,7 +10,6 @@
 // processor, another optimisation level, a sanitizer) must print the same lines; the tests run two
 // builds and compare what they print. The inputs come from our own generator and our own digest,
 // never from a library whose sequence could differ between standard libraries.
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -81,14 +80,16 @@ class Digest {
   std::uint64_t hash_ = 0xCBF29CE484222325;
 };
 
+// The bits of a double or a single and back, through GCC's and Clang's builtin (the libc++ of
+// Debian's emscripten has no std::bit_cast).
 std::uint64_t Bits(double d) {
-  return std::bit_cast<std::uint64_t>(d);
+  return __builtin_bit_cast(std::uint64_t, d);
 }
 std::uint32_t Bits(float f) {
-  return std::bit_cast<std::uint32_t>(f);
+  return __builtin_bit_cast(std::uint32_t, f);
 }
 double DoubleOf(std::uint64_t bits) {
-  return std::bit_cast<double>(bits);
+  return __builtin_bit_cast(double, bits);
 }
 
 // The class and message of an error raised by the core, for the digest. The environment is

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,17 +16,19 @@
 
 namespace tolvarix::testing {
 
+// The bits of a double or a single and back. GCC's and Clang's builtin, as the libc++ of Debian's
+// emscripten has no std::bit_cast.
 inline std::uint64_t Bits(double d) {
-  return std::bit_cast<std::uint64_t>(d);
+  return __builtin_bit_cast(std::uint64_t, d);
 }
 inline std::uint32_t Bits(float f) {
-  return std::bit_cast<std::uint32_t>(f);
+  return __builtin_bit_cast(std::uint32_t, f);
 }
 inline double DoubleOf(std::uint64_t bits) {
-  return std::bit_cast<double>(bits);
+  return __builtin_bit_cast(double, bits);
 }
 inline float SingleOf(std::uint32_t bits) {
-  return std::bit_cast<float>(bits);
+  return __builtin_bit_cast(float, bits);
 }
 
 // WriteFixed's text for `value`, checked to be zero-terminated at the length it returns.
