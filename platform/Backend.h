@@ -128,8 +128,10 @@ int StartupShowCommand();
 // Started minimized: the application window is minimized, and the main form is shown when it is
 // restored.
 void MinimizeApplication(HWND window);
-// Handles messages until the quit message PostQuit sent.
-void RunMessageLoop();
+// Handles messages until the quit message PostQuit sent, and returns true. Where the system runs
+// the loop itself and the program may not hold it up (a browser), it returns false at once: the
+// messages come later, as callbacks, after the program's start has returned.
+bool RunMessageLoop();
 void PostQuit();
 // A window that holds the mouse lets it go.
 void CancelMouseCapture();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "platform/Backend.h"
 #include "platform/FormReader.h"
@@ -289,7 +290,7 @@ void TApplication::Run() {
       mainForm_->Show();
     }
   }
-  if (!terminated_) RunMessageLoop();
+  if (!terminated_) loopRunsOn_ = !RunMessageLoop();
 }
 
 void TApplication::Terminate() {
@@ -355,8 +356,11 @@ int RunProgram(std::string_view title, int argc, char** argv,
   return RunBackend(argc, argv, [&](const TEntryArguments& arguments) {
     int result = 0;
     try {
-      TApplication application;
+      auto application = std::make_unique<TApplication>();
       result = entry(arguments.instance, nullptr, arguments.commandLine, arguments.showCommand);
+      // A browser's loop runs on after the start returns: the application object, with its
+      // window, lives on with the page, which frees everything when it is closed.
+      if (application->LoopRunsOn()) static_cast<void>(application.release());
     } catch (const std::exception& error) {
       // The application window could not be made, or an error outside the Exception family.
       MessageBoxA(nullptr, error.what(), std::string(title).c_str(), MB_OK | MB_ICONSTOP);

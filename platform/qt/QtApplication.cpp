@@ -44,8 +44,9 @@ int StartupShowCommand() {
 
 void MinimizeApplication(HWND) {}
 
-void RunMessageLoop() {
+bool RunMessageLoop() {
   QApplication::exec();
+  return true;
 }
 
 void PostQuit() {

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The records the web backend keeps behind the plain interface of platform/: the element of each
+// control and the hidden application window. Only files of platform/web/ see this header.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Controls.h"
+#include "platform/Win32Api.h"
+
+// The hidden application window has no element: it is its title and its extended style.
+struct tolvarix::WindowRecord {
+  std::string caption;
+  tolvarix::LONG exStyle = 0;
+};
+
+namespace tolvarix {
+
+struct TNativeControl {
+  // The handle of the control's element in the page (WebDom.h).
+  int element = 0;
+  // The control the element's events go to.
+  TControl* control = nullptr;
+  // Set when the control starts to be destroyed: from then on its element's events go nowhere.
+  bool detached = false;
+};
+
+// A resource of the program: its name and its text. The build of the page compiles the program's
+// resources into this table (ui/web/), as Qt's resource compiler does for the Linux program.
+struct TWebResource {
+  std::string_view name;
+  std::string_view text;
+};
+extern const std::span<const TWebResource> kWebResources;
+
+}  // namespace tolvarix
