@@ -17,8 +17,10 @@ mergeInto(LibraryManager.library, {
     // The error boxes waiting for the one that is open, and the open one.
     boxes: [],
     openBox: null,
-    // Where the focus goes back when the last box is closed.
+    // Where the focus goes back when the last box is closed, and the selection it had there,
+    // which the browser does not always keep.
     returnTo: null,
+    returnSelection: null,
     // A mouse button went down on the page and the focus it gives has not come yet.
     mouseDown: false,
     // The focus comes back with the page: after a box, or after another window had it.
@@ -131,6 +133,11 @@ mergeInto(LibraryManager.library, {
         field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
       });
       field.addEventListener('focus', function() {
+        var selection = TolvarixPage.returnSelection;
+        TolvarixPage.returnSelection = null;
+        if (selection && selection[0] === field) {
+          field.setSelectionRange(selection[1], selection[2], selection[3]);
+        }
         var native = TolvarixPage.nativeOf(field);
         var byClick = TolvarixPage.mouseDown;
         var withActivation = TolvarixPage.returning;
@@ -153,7 +160,13 @@ mergeInto(LibraryManager.library, {
       if (!next) return;
       var caption = next[0];
       var text = next[1];
-      if (!TolvarixPage.openBox) TolvarixPage.returnTo = document.activeElement;
+      if (!TolvarixPage.openBox) {
+        var focused = document.activeElement;
+        TolvarixPage.returnTo = focused;
+        TolvarixPage.returnSelection = focused && focused.tagName === 'INPUT'
+            ? [focused, focused.selectionStart, focused.selectionEnd, focused.selectionDirection]
+            : null;
+      }
       var id = 'tolvarix-box-' + TolvarixPage.elements.length + '-' + TolvarixPage.boxes.length;
       var box = document.createElement('dialog');
       box.className = 'tolvarix-box';
@@ -295,6 +308,9 @@ mergeInto(LibraryManager.library, {
     var element = TolvarixPage.elements[handle];
     var tip = UTF8ToString(tooltip, tooltipLength);
     var label = UTF8ToString(name, nameLength);
+    // A form without a name of its own is named by its caption, as a window is by its title.
+    element.tolvarixName = label;
+    if (!label && element.tagName === 'SECTION') label = element.tolvarixCaption || '';
     if (tip) element.title = tip; else element.removeAttribute('title');
     if (label) element.setAttribute('aria-label', label); else element.removeAttribute('aria-label');
     // "Millimetres (Ctrl+2)": the key in parentheses after the name is the control's shortcut.
@@ -326,7 +342,8 @@ mergeInto(LibraryManager.library, {
     if (element.tagName === 'INPUT') {
       element.value = value;
     } else if (element.tagName === 'SECTION') {
-      element.setAttribute('aria-label', value);
+      element.tolvarixCaption = value;
+      if (!element.tolvarixName) element.setAttribute('aria-label', value);
       document.title = value;
     } else {
       element.textContent = value;
