@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/Extended.h"
 #include "core/NumberText.h"
 #include "rtl/SysUtils.h"
 
@@ -27,9 +28,9 @@ bool IsOperator(char c) {
 // inf / inf) raises EInvalidOp, a finite non-zero number divided by zero raises EZeroDivide, and
 // a result beyond the single range raises EOverflow when it is stored.
 float EvaluateOperation(float first, char op, float second) {
-  const long double a = first;
-  const long double b = second;
-  long double result;
+  const Extended a = Extended::FromFloat(first);
+  const Extended b = Extended::FromFloat(second);
+  Extended result;
   switch (op) {
     case '*':
       result = a * b;
@@ -44,13 +45,13 @@ float EvaluateOperation(float first, char op, float second) {
       result = a / b;
       break;
   }
-  if (std::isnan(result)) {
-    if (std::isnan(a) || std::isnan(b)) return static_cast<float>(result);
+  if (IsNan(result)) {
+    if (IsNan(a) || IsNan(b)) return result.ToFloat();
     throw EInvalidOp();
   }
-  if (op == '/' && b == 0.0L && std::isfinite(a)) throw EZeroDivide();  // a is non-zero here
-  const float stored = static_cast<float>(result);
-  if (std::isinf(stored) && std::isfinite(result)) throw EOverflow();
+  if (op == '/' && b == Extended() && IsFinite(a)) throw EZeroDivide();  // a is non-zero here
+  const float stored = result.ToFloat();
+  if (std::isinf(stored) && IsFinite(result)) throw EOverflow();
   return stored;
 }
 

@@ -2,7 +2,7 @@
 // The two commands of Tolvarix and the unit the number in the text field is taken to be in.
 //
 // Both commands take the whole text of the field and return the text to put in its place, or
-// raise an error of the Exception family (platform/SysUtils.h) and leave the field as it was.
+// raise an error of the Exception family (rtl/SysUtils.h) and leave the field as it was.
 #pragma once
 
 #include <cstddef>

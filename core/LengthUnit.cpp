@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/Commands.h"
+#include "core/Extended.h"
 #include "rtl/SysUtils.h"
 
 namespace tolvarix {
@@ -28,8 +28,7 @@ constexpr UnitFactors kFactors[4] = {
 
 // One conversion stage: the product formed in extended, then rounded to double.
 double Scale(double value, double factor) {
-  const long double product = static_cast<long double>(value) * static_cast<long double>(factor);
-  return static_cast<double>(product);
+  return (Extended::FromDouble(value) * Extended::FromDouble(factor)).ToDouble();
 }
 
 }  // namespace

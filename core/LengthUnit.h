@@ -14,6 +14,11 @@ enum class LengthUnit : std::uint8_t {
   MIL = 3,
 };
 
+// The unit of the number in the text field: INCH at start, changed only by a successful
+// conversion to another unit. The core's chief header, core/Commands.h, declares it again beside
+// the two commands.
+extern LengthUnit CurrentUnit;
+
 // Converts a length through inches: the from-stage multiplies by the unit's factor to inches,
 // the to-stage by the factor from inches, each product formed in extended and rounded to double.
 // Equal units return `value` unchanged. On success, with different units, CurrentUnit becomes

@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "core/Extended.h"
 #include "core/NumberTextGeneral.h"
@@ -58,36 +56,49 @@ const char* TextEnd(std::string_view text) {
   return zero != nullptr ? static_cast<const char*>(zero) : text.data() + text.size();
 }
 
-struct Reading {
-  enum Outcome { kEndOfText, kNoNumber, kNumber } outcome;
-  long double value;  // the number, for kNumber
-  const char* next;   // the first byte not consumed
-};
-
-long double SignedInfinity(bool negative) {
-  return negative ? -std::numeric_limits<long double>::infinity()
-                  : std::numeric_limits<long double>::infinity();
+// The bits of a double, and the double of bits, without <bit> (which not every standard library
+// of the supported systems has complete).
+inline std::uint64_t DoubleBits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
+inline double DoubleMagnitude(double value) {
+  const std::uint64_t bits = DoubleBits(value) & ~(std::uint64_t{1} << 63);
+  double magnitude;
+  std::memcpy(&magnitude, &bits, sizeof magnitude);
+  return magnitude;
+}
+
+inline bool DoubleSignBit(double value) {
+  return (DoubleBits(value) >> 63) != 0;
+}
+
+struct Reading {
+  enum Outcome { kEndOfText, kNoNumber, kNumber } outcome;
+  Extended value;    // the number, for kNumber
+  const char* next;  // the first byte not consumed
+};
+
 // The value of a decimal number read: M * 10^e or M / 10^-e in extended, where M holds the first
-// 19 of `significant` digits, `point_shift` places the point relative to the first significant
+// 19 of `significant` digits, `pointShift` places the point relative to the first significant
 // digit and `exponent` is the written exponent. A product beyond the extended range raises
 // EOverflow; a quotient below it becomes subnormal or zero.
-long double DecimalValue(std::uint64_t mantissa, std::int64_t significant, std::int64_t point_shift,
-                         std::int64_t exponent) {
-  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+Extended DecimalValue(std::uint64_t mantissa, std::int64_t significant, std::int64_t pointShift,
+                      std::int64_t exponent) {
   // No non-zero digit: zero, whatever the exponent. A written exponent beyond the largest decides
   // alone, before the position of the point is taken into account.
-  if (significant == 0 || exponent < -kMaxDecimalExponent) return 0.0L;
-  if (exponent > kMaxDecimalExponent) return kInfinity;
+  if (significant == 0 || exponent < -kMaxDecimalExponent) return Extended();
+  if (exponent > kMaxDecimalExponent) return Extended::Infinity();
   const std::int64_t e =
-      exponent + point_shift - std::min<std::int64_t>(significant, kMaxReadDigits);
-  if (e > kMaxDecimalExponent) return kInfinity;
-  if (e < -kMaxDecimalExponent) return 0.0L;
-  const long double m = static_cast<long double>(mantissa);  // exact: at most 19 digits
+      exponent + pointShift - std::min<std::int64_t>(significant, kMaxReadDigits);
+  if (e > kMaxDecimalExponent) return Extended::Infinity();
+  if (e < -kMaxDecimalExponent) return Extended();
+  const Extended m = Extended::FromUint64(mantissa);  // exact: at most 19 digits
   if (e < 0) return m / Pow10(static_cast<int>(-e));
-  const long double product = m * Pow10(static_cast<int>(e));
-  if (std::isinf(product)) throw EOverflow();
+  const Extended product = m * Pow10(static_cast<int>(e));
+  if (IsInf(product)) throw EOverflow();
   return product;
 }
 
@@ -145,27 +156,28 @@ inline bool ReadPlain(const char* p, const char* end, PlainNumber& number) {
 }
 
 // A plain number of at most 27 decimals, as DecimalValue forms it: the value is zero or lies
-// between 10^-27 and 10^19, far from the edges of the double range, so the conversion
-// instruction narrows it exactly as NarrowToDouble would. An integer needs no extended step at
-// all: its one rounding is that of the conversion. Kept in one expression so that the extended
-// value stays in a register.
+// between 10^-27 and 10^19, far from the edges of the double range, so the plain rounding to
+// double narrows it exactly as NarrowToDouble would. An integer needs no extended step at all:
+// its one rounding is that of the conversion.
 inline bool PlainToDouble(const PlainNumber& number, double& result) {
   if (number.exponent < -27) return false;
-  const double magnitude = number.exponent == 0
-                               ? static_cast<double>(number.mantissa)
-                               : static_cast<double>(static_cast<long double>(number.mantissa) /
-                                                     kExactPow10[-number.exponent]);
+  const double magnitude =
+      number.exponent == 0
+          ? static_cast<double>(number.mantissa)
+          : (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();
   result = number.negative ? -magnitude : magnitude;
   return true;
 }
 
-// The same for single: below 10^19 the value is short of the top binade of single as well.
+// The same for single: below 10^19 the value is short of the top binade of single as well. An
+// integer of more than 24 bits is rounded to extended first, which for 19 digits can differ from
+// rounding it to single at once.
 inline bool PlainToSingle(const PlainNumber& number, float& result) {
   if (number.exponent < -27) return false;
+  const Extended mantissa = Extended::FromUint64(number.mantissa);
   const float magnitude = number.exponent == 0
-                              ? static_cast<float>(static_cast<long double>(number.mantissa))
-                              : static_cast<float>(static_cast<long double>(number.mantissa) /
-                                                   kExactPow10[-number.exponent]);
+                              ? mantissa.ToFloat()
+                              : (mantissa / ExactPow10(-number.exponent)).ToFloat();
   result = number.negative ? -magnitude : magnitude;
   return true;
 }
@@ -209,9 +221,9 @@ inline DigitRun DigitsOf(std::uint64_t word) {
   const std::uint64_t values = word ^ (kEveryByte * '0');
   // A byte is no digit when its value is 10 or more: adding 0x76 to its low seven bits (which
   // never carries into the next byte) or its own top bit shows that in its top bit.
-  const std::uint64_t no_digit =
+  const std::uint64_t noDigit =
       (((values & (kEveryByte * 0x7F)) + kEveryByte * 0x76) | values) & (kEveryByte * 0x80);
-  return {values, no_digit == 0 ? 8 : std::countr_zero(no_digit) / 8};
+  return {values, noDigit == 0 ? 8 : std::countr_zero(noDigit) / 8};
 }
 
 // The decimal value of the first `count` digits of a run, 0 <= count <= 7.
@@ -288,15 +300,14 @@ inline double ShortToDouble(const PlainNumber& number) {
   }
   const ShortPower& power = kShortPowers[-number.exponent];
   double magnitude = static_cast<double>(mantissa) / power.value;
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t bits = DoubleBits(magnitude);
   // -s is 9 or more here; from 32 on, M * 2^-s is 0 in the low 32 bits.
   const int shift = 1075 - static_cast<int>(bits >> 52);
   const auto scaled = static_cast<std::uint32_t>(number.mantissa << std::min(shift, 63));
   const std::uint32_t remainder = scaled - static_cast<std::uint32_t>(bits) * power.integer;
   constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
   if (remainder + (power.near - 1) >= 2 * power.near - 1 || (bits & kFraction) == 0) {
-    magnitude =
-        static_cast<double>(static_cast<long double>(mantissa) / kExactPow10[-number.exponent]);
+    magnitude = (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();
   }
   return number.negative ? -magnitude : magnitude;
 }
@@ -308,46 +319,44 @@ inline double ShortToDouble(const PlainNumber& number) {
 Reading ReadExtended(const char* p, const char* end) {
   while (p != end && IsBlank(*p))
     ++p;
-  if (p == end) return {Reading::kEndOfText, 0.0L, p};
+  if (p == end) return {Reading::kEndOfText, Extended(), p};
 
   bool negative = false;
-  const bool has_sign = *p == '+' || *p == '-';
-  if (has_sign) negative = *p++ == '-';
+  const bool hasSign = *p == '+' || *p == '-';
+  if (hasSign) negative = *p++ == '-';
 
-  if (has_sign && p != end && (*p == 'I' || *p == 'N')) {
+  if (hasSign && p != end && (*p == 'I' || *p == 'N')) {
     const char* word = *p == 'I' ? "INF" : "NAN";
-    if (end - p < 3 || std::memcmp(p, word, 3) != 0) return {Reading::kNoNumber, 0.0L, p};
-    long double value = *p == 'I' ? SignedInfinity(negative)
-                                  : std::copysign(std::numeric_limits<long double>::quiet_NaN(),
-                                                  negative ? -1.0L : 1.0L);
-    return {Reading::kNumber, value, p + 3};
+    if (end - p < 3 || std::memcmp(p, word, 3) != 0) return {Reading::kNoNumber, Extended(), p};
+    const Extended magnitude = *p == 'I' ? Extended::Infinity() : Extended::QuietNan();
+    return {Reading::kNumber, negative ? -magnitude : magnitude, p + 3};
   }
 
   // Mantissa: digits with at most one point among them.
-  std::uint64_t mantissa = 0;          // M: the first 19 significant digits
-  std::int64_t significant = 0;        // c: all significant digits
-  std::int64_t before_point = 0;       // significant digits before the point
-  std::int64_t zeros_after_point = 0;  // zeros between the point and the first significant digit
-  bool any_digit = false;
-  bool seen_point = false;
+  std::uint64_t mantissa = 0;        // M: the first 19 significant digits
+  std::int64_t significant = 0;      // c: all significant digits
+  std::int64_t beforePoint = 0;      // significant digits before the point
+  std::int64_t zerosAfterPoint = 0;  // zeros between the point and the first significant digit
+  bool anyDigit = false;
+  bool seenPoint = false;
   for (; p != end; ++p) {
     const char c = *p;
     if (IsDigit(c)) {
-      any_digit = true;
+      anyDigit = true;
       if (significant == 0 && c == '0') {
-        if (seen_point) ++zeros_after_point;
+        if (seenPoint) ++zerosAfterPoint;
         continue;
       }
       if (significant < kMaxReadDigits) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
       ++significant;
-      if (!seen_point) ++before_point;
-    } else if (c == '.' && !seen_point) {
-      seen_point = true;
+      if (!seenPoint) ++beforePoint;
+    } else if (c == '.' && !seenPoint) {
+      seenPoint = true;
     } else {
       break;
     }
   }
-  if (!any_digit) return {Reading::kNoNumber, 0.0L, p};
+  if (!anyDigit) return {Reading::kNoNumber, Extended(), p};
 
   // Exponent: the letter and a sign are consumed even when no digit follows (exponent 0). Its
   // magnitude saturates just above the largest one that reads as a finite number.
@@ -355,17 +364,17 @@ Reading ReadExtended(const char* p, const char* end) {
   std::int64_t exponent = 0;
   if (p != end && (*p == 'e' || *p == 'E')) {
     ++p;
-    bool negative_exponent = false;
-    if (p != end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
+    bool negativeExponent = false;
+    if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
     for (; p != end && IsDigit(*p); ++p) {
       if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
     }
     if (exponent > kExponentCap) exponent = kExponentCap;
-    if (negative_exponent) exponent = -exponent;
+    if (negativeExponent) exponent = -exponent;
   }
 
-  const std::int64_t point_shift = before_point > 0 ? before_point : -zeros_after_point;
-  const long double value = DecimalValue(mantissa, significant, point_shift, exponent);
+  const std::int64_t pointShift = beforePoint > 0 ? beforePoint : -zerosAfterPoint;
+  const Extended value = DecimalValue(mantissa, significant, pointShift, exponent);
   return {Reading::kNumber, negative ? -value : value, p};
 }
 
@@ -384,21 +393,6 @@ constexpr char kDigitPairs[] =
 // ceil(a / b) for b > 0.
 constexpr int CeilDiv(int a, int b) {
   return a >= 0 ? (a + b - 1) / b : -(-a / b);
-}
-
-// x rounded to an integer, ties to even, for 0 <= x < 2^64, in the rounding mode in force
-// (round to nearest). Below 2^62 that is llrint, a single fistp in the mode in force, with no
-// switch of the rounding mode around it (a cast would truncate and need one). Above, adding 2^63
-// to a smaller x leaves a sum whose last significand bit is worth 1, so the addition itself does
-// the rounding and the significand holds 2^63 + N; from 2^63 up x is already an integer.
-std::uint64_t RoundToInteger(long double x) {
-  if (x < 0x1p62L) return static_cast<std::uint64_t>(std::llrint(x));
-  constexpr long double kTwo63 = 0x1p63L;
-  if (x >= kTwo63) return BitsOf(x).significand;
-  const long double sum = x + kTwo63;
-  const ExtendedBits bits = BitsOf(sum);
-  if ((bits.sign_exponent & 0x7FFF) == kExtendedBias + 64) return std::uint64_t{1} << 63;
-  return bits.significand - (std::uint64_t{1} << 63);
 }
 
 // Writes the `count` lowest decimal digits of `n` into out[0 .. count).
@@ -472,13 +466,13 @@ double ReadNumberGeneral(std::string_view text) {
 }
 
 int ScanOperation(std::string_view text, Operation& items) {
-  const char* const view_end = text.data() + text.size();
+  const char* const viewEnd = text.data() + text.size();
   PlainNumber plain;
-  if (ReadPlain(text.data(), view_end, plain) && PlainToSingle(plain, items.first)) {
+  if (ReadPlain(text.data(), viewEnd, plain) && PlainToSingle(plain, items.first)) {
     const char* const after = plain.next;
-    if (after == view_end || *after == '\0') return 1;
+    if (after == viewEnd || *after == '\0') return 1;
     items.op = *after;
-    if (ReadPlain(after + 1, view_end, plain) && PlainToSingle(plain, items.second)) return 3;
+    if (ReadPlain(after + 1, viewEnd, plain) && PlainToSingle(plain, items.second)) return 3;
     const Reading second = ReadExtended(after + 1, TextEnd(text));
     if (second.outcome != Reading::kNumber) return 2;
     items.second = NarrowToSingle(second.value);
@@ -498,18 +492,23 @@ int ScanOperation(std::string_view text, Operation& items) {
 }
 
 std::size_t WriteFixedGeneral(double value, char* out) {
-  if (std::isinf(value)) return WriteSpecial(value < 0 ? "-INF" : "+INF", out);
-  if (std::isnan(value)) return WriteSpecial(std::signbit(value) ? "-NAN" : "+NAN", out);
+  const std::uint64_t bits = DoubleBits(value);
+  const bool negative = (bits >> 63) != 0;
+  if (((bits >> 52) & 0x7FF) == 0x7FF) {
+    const bool nan = (bits << 12) != 0;
+    return WriteSpecial(nan ? (negative ? "-NAN" : "+NAN") : (negative ? "-INF" : "+INF"), out);
+  }
 
   char* p = out;
-  if (std::signbit(value)) *p++ = '-';
+  if (negative) *p++ = '-';
 
   // Below 2^43 (about 8.8e12) all digits are those of one integer, |value| * 10^6 rounded to
   // extended and then to an integer: its quotient by 10^6 before the point, the remainder after.
   // This is what the general path below gives for K <= 13, without the estimate of K.
-  if (std::fabs(value) < 0x1p43) {
-    const std::uint64_t scaled = static_cast<std::uint64_t>(
-        std::llrint(std::fabs(static_cast<long double>(value)) * kExactPow10[kDecimals]));
+  const double magnitude = DoubleMagnitude(value);
+  if (magnitude < 0x1p43) {
+    const std::uint64_t scaled =
+        (Extended::FromDouble(magnitude) * ExactPow10(kDecimals)).RoundToUint64();
     const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
     int length = 1;
     while (length < 13 && whole >= kPow10Integer[length])
@@ -526,17 +525,16 @@ std::size_t WriteFixedGeneral(double value, char* out) {
   // From 2^43 up there are at least 13 digits before the point, so 19 significant digits are
   // wanted: the digits, and K, the number of digits before the point. At most 20 digits come from
   // the rounded integer; zeros fill up the rest.
-  const long double a = std::fabs(static_cast<long double>(value));
+  const Extended a = Extended::FromDouble(magnitude);
   // Estimate K from the binary exponent and the seven bits after the leading one: log10(2) is
   // about 19728 / 65536. The estimate is the true digit count or one off either way, and at
   // least 13 here. The bits are taken from the double, not from `a`: reading an extended value's
   // bits from integer registers costs a store and a reload that the processor cannot forward.
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const int binary_exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  const int top_bits = static_cast<int>((bits >> 45) & 0x7F);
-  int k = CeilDiv(19728 * binary_exponent + 154 * top_bits, 65536);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  const int topBits = static_cast<int>((bits >> 45) & 0x7F);
+  int k = CeilDiv(19728 * binaryExponent + 154 * topBits, 65536);
   int n = kMaxSignificant;
-  long double x = a;
+  Extended x = a;
   if (n > k) {
     x = a * Pow10(n - k);
   } else if (k > n) {
@@ -551,7 +549,7 @@ std::size_t WriteFixedGeneral(double value, char* out) {
   }
   char digits[kMaxDigitPositions];
   int count = n;
-  const std::uint64_t rounded = RoundToInteger(x);
+  const std::uint64_t rounded = x.RoundToUint64();
   if (n < 20 && rounded == kPow10Integer[n]) {
     digits[0] = '1';
     std::memset(digits + 1, '0', static_cast<std::size_t>(n));
@@ -592,13 +590,14 @@ std::size_t WriteFixedGeneral(double value, char* out) {
 
 std::size_t WriteFixed(double value, char* out) {
   // From 2^43 up, and for infinities and NaNs, the general path writes.
-  if (!(std::fabs(value) < 0x1p43)) return WriteFixedGeneral(value, out);
+  const double magnitude = DoubleMagnitude(value);
+  if (!(magnitude < 0x1p43)) return WriteFixedGeneral(value, out);
   char* p = out;
-  if (std::signbit(value)) *p++ = '-';
+  if (DoubleSignBit(value)) *p++ = '-';
   // The integer |value| * 10^6, rounded to extended and then to an integer, as the general path
   // forms it; below 2^43 it is below 10^19. Its digits are written eight at a time.
-  const auto scaled = static_cast<std::uint64_t>(
-      std::llrint(static_cast<long double>(std::fabs(value)) * kExactPow10[kDecimals]));
+  const std::uint64_t scaled =
+      (Extended::FromDouble(magnitude) * ExactPow10(kDecimals)).RoundToUint64();
   const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
   const auto decimals = static_cast<std::uint32_t>(scaled - whole * kPow10Integer[kDecimals]);
   if (whole < kPow10Integer[8]) {

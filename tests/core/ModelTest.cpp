@@ -119,7 +119,7 @@ TEST_F(ReadNumberTest, RandomTextsMatchTheModel) {
 
 TEST_F(ReadNumberTest, PowersOfTenMatchTheModel) {
   for (int n = 0; n <= kMaxDecimalExponent; ++n) {
-    ASSERT_EQ(Pow10(n), reference::Pow10(n)) << n;
+    ASSERT_EQ(Pow10(n).Bits(), reference::Pow10(n)) << n;
   }
 }
 

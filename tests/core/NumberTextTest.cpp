@@ -83,10 +83,29 @@ TEST_F(ReadNumberTest, ReadsTextToTheDocumentedBits) {
       {"2.5e-324", 0},
       {"-4.9e-324", kMinusZero},
       {"1e-320", 0x00000000000007E8},
+      {"4.940656458412465442e-324", 1},  // exactly 2^-1074 in extended: the bottom edge
+      // Bytes just outside '0'-'9', and a high byte, end the number.
+      {"1.5:30", Bits(1.5)},
+      {"1:30", Bits(1.0)},
+      {":", 0},
+      {"/5", 0},
+      {"2.50\xB5m", Bits(2.5)},
+      // One decimal past the plain number's bound of 27 decimals.
+      {"0." + std::string(27, '0') + "1", Bits(1e-28)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Bits(ReadNumber(c.text)), c.bits) << '"' << c.text << '"';
   }
+}
+
+TEST_F(ReadNumberTest, AViewEndsTheTextEvenWithDigitsAfterIt) {
+  // The bytes after the view are digits: a read past its end would take them.
+  EXPECT_EQ(Bits(ReadNumber(std::string_view("1.23456789", 5))), Bits(1.234));
+  EXPECT_EQ(Bits(ReadNumber(std::string_view("123456789", 3))), Bits(123.0));
+  EXPECT_EQ(Bits(ReadNumber(std::string_view("1.5e300", 4))), Bits(1.5));
+  Operation items{};
+  EXPECT_EQ(ScanOperation(std::string_view("2*34567", 3), items), 3);
+  EXPECT_EQ(Bits(items.second), Bits(3.0f));
 }
 
 TEST_F(ReadNumberTest, AValueBeyondTheExtendedRangeOverflows) {
@@ -161,16 +180,26 @@ TEST_F(ReadNumberTest, TheShortcutsGiveTheGeneralPathsBits) {
 }
 
 TEST_F(ReadNumberTest, NarrowingEdges) {
-  const long double max_extended = std::numeric_limits<long double>::max();
-  EXPECT_EQ(Bits(NarrowToDouble(max_extended)), kPlusInf);
-  EXPECT_EQ(Bits(NarrowToDouble(0x1.fffffffffffffffep1023L)), 0x7FEFFFFFFFFFFFFFu);
-  EXPECT_EQ(Bits(NarrowToDouble(0x1p-1075L)), 0u);    // a tie would round to even zero anyway
-  EXPECT_EQ(Bits(NarrowToDouble(0x1.8p-1075L)), 0u);  // nearest would give 2^-1074
-  EXPECT_EQ(Bits(NarrowToDouble(0x1.8p-1074L)), 2u);  // subnormal tie rounds to even
-  EXPECT_EQ(Bits(NarrowToSingle(0x1.ffffffp127L)), 0x7F7FFFFFu);
-  EXPECT_EQ(Bits(NarrowToSingle(-0x1p128L)), 0xFF800000u);
-  EXPECT_EQ(Bits(NarrowToSingle(0x1.fffffep-150L)), 0u);
-  EXPECT_EQ(Bits(NarrowToSingle(-0x1.8p-149L)), 0x80000002u);
+  // The extended values by their bits: significand with its leading bit, sign and exponent.
+  const auto x = [](std::uint64_t significand, std::uint16_t signExponent) {
+    return Extended::FromBits({significand, signExponent});
+  };
+  constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+  constexpr std::uint64_t kOneAndAHalf = std::uint64_t{3} << 62;
+  EXPECT_EQ(Bits(NarrowToDouble(x(kAllOnes, 0x7FFE))), kPlusInf);  // the largest extended
+  EXPECT_EQ(Bits(NarrowToDouble(x(kAllOnes, 16383 + 1023))), 0x7FEFFFFFFFFFFFFFu);
+  EXPECT_EQ(Bits(NarrowToDouble(x(std::uint64_t{1} << 63, 16383 - 1074))), 1u);  // 2^-1074
+  EXPECT_EQ(Bits(NarrowToDouble(x(kAllOnes, 16383 - 1075))), 0u);  // just below 2^-1074
+  EXPECT_EQ(Bits(NarrowToDouble(x(std::uint64_t{1} << 63, 16383 - 1075))), 0u);  // a tie
+  EXPECT_EQ(Bits(NarrowToDouble(x(kOneAndAHalf, 16383 - 1075))), 0u);  // nearest would be 1
+  EXPECT_EQ(Bits(NarrowToDouble(x(kOneAndAHalf, 16383 - 1074))), 2u);  // tie rounds to even
+  EXPECT_EQ(Bits(NarrowToSingle(x(0xFFFFFF8000000000, 16383 + 127))), 0x7F7FFFFFu);
+  EXPECT_EQ(Bits(NarrowToSingle(x(std::uint64_t{1} << 63, 0x8000 | (16383 + 128)))), 0xFF800000u);
+  EXPECT_EQ(Bits(NarrowToSingle(x(std::uint64_t{1} << 63, 16383 + 127))), 0x7F000000u);  // 2^127
+  EXPECT_EQ(Bits(NarrowToSingle(x(kAllOnes, 16383 + 126))), 0x7F000000u);  // rounds up to it
+  EXPECT_EQ(Bits(NarrowToSingle(x(0xFFFFFF7FFFFFFFFF, 16383 + 126))), 0x7EFFFFFFu);
+  EXPECT_EQ(Bits(NarrowToSingle(x(kAllOnes, 16383 - 150))), 0u);
+  EXPECT_EQ(Bits(NarrowToSingle(x(kOneAndAHalf, 0x8000 | (16383 - 149)))), 0x80000002u);
 }
 
 using ScanOperationTest = CoreTest;
@@ -210,6 +239,9 @@ TEST_F(ScanOperationTest, ScansTheDocumentedCases) {
       {"1e-45+0", 3, 0, '+', 0},
       {"1.5e-45+0", 3, 0x00000001, '+', 0},
       {"-1e-46*1", 3, 0x80000000, '*', Bits(1.0f)},
+      {"1.5:30", 3, Bits(1.5f), ':', Bits(30.0f)},
+      {"2.50\xB5m", 2, Bits(2.5f), '\xB5', unset},
+      {"0." + std::string(27, '0') + "1*1", 3, Bits(1e-28f), '*', Bits(1.0f)},
       {std::string("7\0"
                    "+1",
                    4),
@@ -294,9 +326,11 @@ TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
                                 std::nextafter(0x1p43, 0.0),
                                 0x1p43};
   for (int i = 0; i < 200000; ++i) {
-    const long double fraction = std::ldexp(static_cast<long double>(random() >> 11), -53);
+    const double fraction = std::ldexp(static_cast<double>(random() >> 11), -53);
+    const auto scale = static_cast<int>(random() % 14);
+    const auto divide = static_cast<int>(random() % 9);
     values.push_back(
-        static_cast<double>(fraction * kExactPow10[random() % 14] / kExactPow10[random() % 9]));
+        (Extended::FromDouble(fraction) * ExactPow10(scale) / ExactPow10(divide)).ToDouble());
   }
   for (const double value : values) {
     for (const double signed_value : {value, -value}) {

@@ -54,8 +54,14 @@ void SetPow10(mpfr_ptr out, int n) {
   }
 }
 
-long double ToLongDouble(mpfr_ptr x) {
-  return mpfr_get_ld(x, MPFR_RNDN);
+// The bits of a positive normal number of 64-bit precision in the extended format.
+ExtendedBits ToExtendedBits(mpfr_ptr x) {
+  mpz_t significand;
+  mpz_init(significand);
+  const mpfr_exp_t exponent = mpfr_get_z_2exp(significand, x);
+  const auto bits = static_cast<std::uint64_t>(mpz_get_ui(significand));
+  mpz_clear(significand);
+  return {bits, static_cast<std::uint16_t>(exponent + 63 + 16383)};
 }
 
 double NarrowDouble(mpfr_ptr x) {
@@ -82,10 +88,10 @@ float NarrowSingle(mpfr_ptr x) {
 
 }  // namespace
 
-long double Pow10(int n) {
+ExtendedBits Pow10(int n) {
   Extended power;
   SetPow10(power.Get(), n);
-  return ToLongDouble(power.Get());
+  return ToExtendedBits(power.Get());
 }
 
 std::optional<ReadValue> Read(std::uint64_t mantissa, int decimal_exponent, bool negative) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/ExtendedBits.h"
+
 namespace tolvarix::reference {
 
 // The reader's value M * 10^e (or M / 10^-e) in extended, narrowed to double and to single by
@@ -28,6 +30,6 @@ double Scale(double value, double factor);
 float SingleOperation(float first, char op, float second);
 
 // 10^n (0 <= n <= 4932) as the product of rounded factors, in extended.
-long double Pow10(int n);
+ExtendedBits Pow10(int n);
 
 }  // namespace tolvarix::reference
