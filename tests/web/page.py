@@ -311,6 +311,22 @@ def works(page, facts, where):
                  (row["field"], [row["down"]]))
 
 
+def sizes(page_dir):
+    """The page's files total at most 300 kB; their sizes as they are and gzipped."""
+    import gzip
+    print("== the page's files")
+    total = packed = 0
+    for name in sorted(os.listdir(page_dir)):
+        with open(os.path.join(page_dir, name), "rb") as file:
+            data = file.read()
+        zipped = len(gzip.compress(data, 9))
+        print(f"      {name}: {len(data)} bytes, {zipped} gzipped")
+        total += len(data)
+        packed += zipped
+    print(f"      all: {total} bytes, {packed} gzipped")
+    checks.require("the page's files total at most 300 kB", total <= 300_000, f"{total} bytes")
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__)
@@ -318,6 +334,7 @@ def main():
     page_dir = os.path.abspath(sys.argv[1])
     screenshots = sys.argv[2] if len(sys.argv) == 3 else None
     facts = window_facts()
+    sizes(page_dir)
     server = Server(page_dir)
     driver = start_browser()
     try:
@@ -325,6 +342,10 @@ def main():
         first = page.wait_ready()
         if not start_state(page, facts):
             return checks.finish()
+        loaded = driver.execute_script(
+            "return performance.getEntriesByType('resource').map(function(e) { return e.name; })")
+        checks.check("nothing loaded from another origin",
+                     [url for url in loaded if not url.startswith(server.url)], [])
         collect_log(driver, "start")
 
         print(f"== the scenario table: {len(facts['scenarios'])} rows")
