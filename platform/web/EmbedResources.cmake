@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # cmake -D OUTPUT=<file.cpp> -D "RESOURCES=<NAME>=<file>|<NAME>=<file>..." -P EmbedResources.cmake
-# Writes the table of the program's resources for the web backend (kWebResources of WebNative.h):
+# Writes the table of the program's resources for the web backend (WebResources of WebNative.h):
 # each resource's name and the bytes of its file, as Qt's resource compiler does for Linux.
 foreach(variable OUTPUT RESOURCES)
   if(NOT DEFINED ${variable})
@@ -40,7 +40,9 @@ ${entries}};
 
 }  // namespace
 
-const std::span<const TWebResource> kWebResources(kResources);
+std::span<const TWebResource> WebResources() {
+  return kResources;
+}
 
 }  // namespace tolvarix
 ")

@@ -13,8 +13,6 @@
 // message loop as the browser's, error boxes, and resources compiled into the program.
 // Left out: ending the program (a page lives until it is closed, and nothing of it needs saving),
 // the start-up show state (a page is shown as its tab is), and a mouse capture (none is taken).
-#include <emscripten/emscripten.h>
-
 #include <exception>
 
 #include "platform/Backend.h"
@@ -85,7 +83,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
 // ---- Resources
 
 std::optional<std::string> FindResourceText(std::string_view name) {
-  for (const TWebResource& resource : kWebResources) {
+  for (const TWebResource& resource : WebResources()) {
     if (resource.name == name) return std::string(resource.text);
   }
   return std::nullopt;

@@ -171,7 +171,7 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
                               settings.activeControl ? settings.activeControl->element : 0);
   if (!settings.icon.empty()) {
     // The icon resource is the icon's SVG picture.
-    for (const TWebResource& resource : kWebResources) {
+    for (const TWebResource& resource : WebResources()) {
       if (resource.name == settings.icon) {
         TolvarixDomSetIcon(resource.text.data(), Length(resource.text));
       }

@@ -27,12 +27,13 @@ struct TNativeControl {
   bool detached = false;
 };
 
-// A resource of the program: its name and its text. The build of the page compiles the program's
-// resources into this table (ui/web/), as Qt's resource compiler does for the Linux program.
+// A resource of the program: its name and its text.
 struct TWebResource {
   std::string_view name;
   std::string_view text;
 };
-extern const std::span<const TWebResource> kWebResources;
+// The program's resources, which the build compiles into the program (tolvarix_web_resources of
+// platform/web/CMakeLists.txt), as Qt's resource compiler does for the Linux program.
+std::span<const TWebResource> WebResources();
 
 }  // namespace tolvarix
