@@ -13,9 +13,8 @@
 
 namespace tolvarix {
 
-// The unit of the number in the text field: INCH at start, changed only by a successful
-// conversion to another unit.
-extern LengthUnit CurrentUnit;
+// CurrentUnit, the unit of the number in the text field, is declared with LengthUnit in
+// core/LengthUnit.h, which this header includes: a front end reaches the whole core through here.
 
 // The buffer a command writes its result into: 255 characters and the terminating zero.
 constexpr std::size_t kWorkTextSize = 256;

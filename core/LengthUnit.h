@@ -15,8 +15,8 @@ enum class LengthUnit : std::uint8_t {
 };
 
 // The unit of the number in the text field: INCH at start, changed only by a successful
-// conversion to another unit. The core's chief header, core/Commands.h, declares it again beside
-// the two commands.
+// conversion to another unit. It is the core's one global; core/Commands.h, the core's chief
+// header, brings it to the front ends with the two commands.
 extern LengthUnit CurrentUnit;
 
 // Converts a length through inches: the from-stage multiplies by the unit's factor to inches,

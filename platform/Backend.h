@@ -1,25 +1,43 @@
 // SPDX-License-Identifier: MIT
-// What a backend supplies: the one list of the operations that touch the window system. The
-// shared classes of Controls.h and Forms.h define all their members in the shared sources and
-// call down through these; a backend (platform/qt/, platform/win32/) defines every function
-// declared here and nothing of the shared classes, so a backend that misses one fails to link
-// with that function's name.
+// The one contract between the shared classes and a backend, in both directions.
 //
-// Each operation works on the backend's own record of a control's window, TNativeControl, with
-// plain values. A backend calls up into the shared side only through the public members of the
-// shared classes: MainWndProc around every message, TEdit::DoEnter and DoExit for the focus,
-// TToolButton::Click and Press, TForm::Close and IsShortCut.
+// Down: what a backend supplies, every operation that touches the window system. The shared
+// classes of Controls.h and Forms.h define all their members in the shared sources and call down
+// through these only; a backend (platform/qt/, platform/win32/, platform/web/) defines every
+// function declared here and nothing of the shared classes, so a backend that misses one fails to
+// link with that function's name. Each operation works on the backend's own record of a control's
+// window, TNativeControl, with plain values. The shared sources call no Win32-shaped function:
+// WinMain's few are the system's own on Windows and the shared stand-ins of Win32Api.h elsewhere,
+// which no backend defines.
 //
-// On systems other than Windows a backend also defines the Win32-shaped calls of
-// platform/Win32Api.h (GetWindowLongA, SetWindowLongA, MessageBoxA).
+// Up: the shared members a backend may call, and nothing else of the shared classes.
+// - MainWndProc around the handling of every message, event or callback of the window system: a
+//   control's TWinControl::MainWndProc, or MainWndProc(sender, handle) for a window without one
+//   (the application window's, a hook's, a button's without a bar), so that no error crosses the
+//   window system's frames.
+// - Reports of the user's input, from inside that wrapper: TEdit::DoEnter and DoExit (the focus),
+//   TEdit::KeyPress (a typed character), TToolButton::Click (a click that the window system has
+//   already applied to the button's and its group's down state) or TToolButton::Press (a click
+//   it has not: the shared side changes the down states, then clicks), TForm::Close (the user
+//   closes the window), TForm::IsShortCut (a key AddFormShortCut asked for), TForm::ChangeDpi
+//   (the window moved to a screen of another resolution).
+// - The application object, where the system asks the program as a whole: Application (null when
+//   there is none), TApplication::Handle and MainForm(); TForm::Shown() and Show() (the minimized
+//   program is restored), TForm::Close (the system asks the program to close);
+//   TApplication::Shutdown, the one teardown, when the system ends the process on return.
+// - Queries that lead from one record to another: TControl::Native() and Parent(),
+//   TComponent::Components(), TToolBar::Buttons(), TForm::ClientWidth() and ClientHeight() (the
+//   design's client size), with ScaleToDpi and kDesignDpi of Controls.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 
 namespace tolvarix {
@@ -56,7 +74,12 @@ void SetEditMaxLength(TNativeControl& edit, int maxLength);
 TNativeControl* CreateToolBarNative(TToolBar& bar);
 TNativeControl* CreateToolButtonNative(TToolButton& button);
 
-// Where one button of a bar goes and how it behaves.
+// Where one button of a bar goes and how it behaves: the shared layout (TToolBar) places each
+// button at `left`, `top`, in rows. A backend may place them there itself, or let its system lay
+// the buttons out, as the Win32 backend lets comctl32 do, provided the buttons land where the
+// layout says: in the order given, every one the given size, `wrap` ending a row, the first row
+// at the first button's `top` (the Win32 backend adds a strip above the row where the system's
+// own margin is smaller).
 struct TButtonLayout {
   TNativeControl* button;
   std::string caption;
@@ -118,13 +141,15 @@ bool FormWindowVisible(const TNativeControl& form);
 
 // ---- The application
 
-// The hidden application window (see TApplication::Handle).
+// The hidden application window (see TApplication::Handle): a window of the system's where the
+// system has one (Windows), a record of the backend's elsewhere.
 HWND CreateApplicationWindow();
 void DestroyApplicationWindow(HWND window);
 void SetWindowCaption(HWND window, std::string_view caption);
 std::string WindowCaption(HWND window);
-// The show state the process was started with; SW_SHOWDEFAULT when it names none.
-int StartupShowCommand();
+// The show state the process was started with.
+enum class TStartupShow : std::uint8_t { kNormal, kMaximized, kMinimized };
+TStartupShow StartupShow();
 // Started minimized: the application window is minimized, and the main form is shown when it is
 // restored.
 void MinimizeApplication(HWND window);
@@ -135,17 +160,25 @@ bool RunMessageLoop();
 void PostQuit();
 // A window that holds the mouse lets it go.
 void CancelMouseCapture();
-// While an error box is up: disables the program's visible and enabled top-level windows, which
-// it lists, and remembers the active window; EnableWindows undoes it.
-void DisableWindows(std::vector<HWND>& disabled, HWND& active);
-void EnableWindows(const std::vector<HWND>& disabled, HWND active);
+
+// The error box, modal: `text` captioned `caption`, with the stop icon and one OK button, above
+// every window of the program (the stay-on-top main form included), which take no input while it
+// is up; afterwards the window that was active is active again. `owner` is the application
+// window, or null when there is no application object; `mainForm` the main form's record, or null;
+// the box keeps off the task bar when `skipTaskbar` (where the system has no application window
+// that keeps it off). Returns when the box is closed, or at once when it cannot be shown; where the
+// program may not wait (a browser), it returns once the box is up, and the box stays up, modal,
+// until it is closed.
+void ShowErrorBox(HWND owner, const TNativeControl* mainForm, std::string_view text,
+                  std::string_view caption, bool skipTaskbar);
 
 // The program's start on this system: readies the window system for `argc`, `argv`, then runs
-// `program` with the arguments WinMain takes from the system, and gives back its result.
+// `program` with the arguments WinMain is given, and gives back its result. A system that gives
+// WinMain nothing passes the defaults.
 struct TEntryArguments {
-  HINSTANCE instance;
-  LPSTR commandLine;
-  int showCommand;
+  HINSTANCE instance = nullptr;
+  const char* commandLine = "";
+  int showCommand = SW_SHOWDEFAULT;
 };
 int RunBackend(int argc, char** argv, const std::function<int(const TEntryArguments&)>& program);
 

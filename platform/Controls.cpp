@@ -1,83 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The components and controls, the same on every system: ownership, the reading of property
-// values, and what the controls do with their settings. What touches the window system goes
+// The components and controls, the same on every system: ownership, the properties each control
+// reads, and what the controls do with their settings. What touches the window system goes
 // through platform/Backend.h.
 #include "platform/Controls.h"
 
 #include <algorithm>
-#include <exception>
-#include <map>
 
 #include "platform/Backend.h"
+#include "platform/Forms.h"  // a control's resolution is its form's
 
 namespace tolvarix {
-
-// ---- Property values
-
-namespace {
-
-[[noreturn]] void ThrowBadValue(const TProperty& property, std::string_view expected) {
-  throw EReadError({}, property.line, property.name + " takes " + std::string(expected));
-}
-
-std::string ReadErrorMessage(const std::string& source, int line, const std::string& reason) {
-  return "Error reading " + (source.empty() ? std::string() : source + ", ") + "line " +
-         std::to_string(line) + ": " + reason;
-}
-
-}  // namespace
-
-EReadError::EReadError(std::string source, int line, std::string reason)
-    : Exception(ReadErrorMessage(source, line, reason)),
-      source_(std::move(source)),
-      line_(line),
-      reason_(std::move(reason)) {}
-
-[[noreturn]] void ThrowUnknownProperty(const TProperty& property) {
-  throw EReadError({}, property.line, "property " + property.name + " does not exist");
-}
-
-int ReadInteger(const TProperty& property) {
-  const auto& value = property.value;
-  if (value.kind != TPropertyValue::Kind::kInteger || value.integer < -1000000 ||
-      value.integer > 1000000) {
-    ThrowBadValue(property, "an integer");
-  }
-  return static_cast<int>(value.integer);
-}
-
-bool ReadBoolean(const TProperty& property) {
-  return ReadIdentifier(property, {"False", "True"}) == "True";
-}
-
-std::string ReadString(const TProperty& property) {
-  if (property.value.kind != TPropertyValue::Kind::kString) ThrowBadValue(property, "a string");
-  return FromFormText(property.value.text);
-}
-
-std::string ReadIdentifier(const TProperty& property,
-                           std::initializer_list<std::string_view> allowed) {
-  const auto& value = property.value;
-  if (value.kind != TPropertyValue::Kind::kIdentifier ||
-      std::find(allowed.begin(), allowed.end(), value.text) == allowed.end()) {
-    std::string list;
-    for (const auto item : allowed)
-      list += (list.empty() ? "" : ", ") + std::string(item);
-    ThrowBadValue(property, "one of " + list);
-  }
-  return value.text;
-}
-
-std::vector<std::string> ReadSet(const TProperty& property,
-                                 std::initializer_list<std::string_view> allowed) {
-  const auto& value = property.value;
-  bool valid = value.kind == TPropertyValue::Kind::kSet;
-  for (const auto& item : value.items) {
-    valid = valid && std::find(allowed.begin(), allowed.end(), item) != allowed.end();
-  }
-  if (!valid) ThrowBadValue(property, "a set");
-  return value.items;
-}
 
 // ---- Components
 
@@ -246,20 +178,6 @@ void TWinControl::SetProperty(const TProperty& property, const TReader& reader) 
     ReadInteger(property);
   } else {
     TControl::SetProperty(property, reader);
-  }
-}
-
-void HandleCaughtError(TObject* sender) noexcept {
-  try {
-    const CaughtError caught = RecoverCaughtError();
-    if (!Application) return;
-    if (caught.exception) {
-      Application->HandleException(sender, *caught.exception);
-    } else {
-      Application->ShowUnknownError(caught.text);
-    }
-  } catch (...) {
-    // The error report itself failed (no memory for the box): nothing is left to tell it with.
   }
 }
 

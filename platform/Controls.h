@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The components Tolvarix builds its window from: the ownership tree of components, controls with
-// a position and a font, and the controls of the window (the edit field, the tool bar and its
-// buttons). The interface is plain C++, and every member is defined in the shared sources; what
-// touches the window system goes through the backend's operations (platform/Backend.h).
+// The component model: the ownership tree of components, controls with a position and a font,
+// the message wrapper, and the controls of the window (the edit field, the tool bar and its
+// buttons). The interface is plain C++, and every member is defined in the shared sources
+// (Controls.cpp); what touches the window system goes through the backend's operations
+// (platform/Backend.h). Each control reads its own properties from a form description
+// (FormReader.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FormReader.h"
 #include "rtl/SysUtils.h"
 
 namespace tolvarix {
@@ -22,74 +25,6 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 };
-
-// An error in a form description: its text, an unknown class or property, a value of the wrong
-// kind, or a name that the form class does not publish. It carries where it happened (the
-// resource, once known, and the line) and why; its message is made of them in one place:
-// "Error reading TWINFORM, line 20: toMM cannot take the focus".
-class EReadError : public Exception {
- public:
-  EReadError(std::string source, int line, std::string reason);
-
-  // The resource the description came from; empty until the reading of the form adds it.
-  const std::string& Source() const { return source_; }
-  int Line() const { return line_; }
-  const std::string& Reason() const { return reason_; }
-
- private:
-  std::string source_;
-  int line_;
-  std::string reason_;
-};
-
-// A resource that the executable does not hold.
-class EResNotFound : public Exception {
-  using Exception::Exception;
-};
-
-// One value of a form description: 12, -16, 'text', an identifier such as fsStayOnTop or
-// CalcEdit, True or False, or a set such as [fsBold].
-struct TPropertyValue {
-  enum class Kind : std::uint8_t { kInteger, kString, kIdentifier, kSet };
-  Kind kind = Kind::kInteger;
-  std::int64_t integer = 0;
-  std::string text;                // the string or the identifier
-  std::vector<std::string> items;  // the identifiers of a set
-};
-
-// One "Name = value" line of a form description.
-struct TProperty {
-  std::string name;  // may be dotted: Font.Height, HorzScrollBar.Visible
-  TPropertyValue value;
-  int line = 0;
-};
-
-class TForm;
-class TComponent;
-using TNotifyEvent = std::function<void(TObject* sender)>;
-using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
-
-// What a component needs while it reads its properties: the form whose methods its events bind to.
-class TReader {
- public:
-  virtual ~TReader() = default;
-  virtual TNotifyEvent FindNotifyEvent(const TProperty& property) const = 0;
-  virtual TKeyPressEvent FindKeyPressEvent(const TProperty& property) const = 0;
-  // The component of this name owned by the form, once every component is read.
-  virtual void FixupReference(const TProperty& property,
-                              std::function<void(TComponent*)> assign) const = 0;
-};
-
-// The reading helpers a component uses for its property values; each raises EReadError for a
-// value of another kind. ReadString gives the text in the window system's encoding.
-int ReadInteger(const TProperty& property);
-bool ReadBoolean(const TProperty& property);
-std::string ReadString(const TProperty& property);
-std::string ReadIdentifier(const TProperty& property,
-                           std::initializer_list<std::string_view> allowed);
-std::vector<std::string> ReadSet(const TProperty& property,
-                                 std::initializer_list<std::string_view> allowed);
-[[noreturn]] void ThrowUnknownProperty(const TProperty& property);
 
 // A component owns the components created with it as their owner and destroys them, the last
 // created first, when it is destroyed.
@@ -146,8 +81,11 @@ struct TNativeControl;  // the backend's window record of a control
 struct TButtonLayout;   // where a button of a tool bar goes
 class TWinControl;
 
-// Called inside the handler of an error that MainWndProc caught: restores the floating-point
-// environment and passes the error to Application->HandleException with `sender`.
+// Called inside the handler of an error that MainWndProc caught: recovers from it
+// (RecoverCaughtError) and passes it to Application->HandleException with `sender`, or, outside
+// the Exception family, to Application->ShowUnknownError. It does not read CaughtError::silent:
+// whether an error is shown is HandleException's to decide. Defined with the application's error
+// routing (Forms.cpp).
 void HandleCaughtError(TObject* sender) noexcept;
 
 // The message wrapper: runs `handle` and catches every error it raises, which goes to
@@ -266,6 +204,11 @@ class TEdit : public TWinControl {
   // Runs for each typed character, before the field handles it; a handler that sets the
   // character to 0 keeps it from the field.
   TKeyPressEvent OnKeyPress;
+  // The backend's report of a typed character, as one byte, before the field handles it: runs
+  // OnKeyPress, which may change `key`, or set it to 0 to keep it from the field.
+  void KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+  }
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
 

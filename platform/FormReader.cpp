@@ -1,9 +1,85 @@
 // SPDX-License-Identifier: MIT
+// The reading of a form description, the same on every system: the property values, the parser
+// of the text, and the binder that builds a form from the parsed tree.
 #include "platform/FormReader.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "platform/Backend.h"
+#include "platform/Forms.h"
+
 namespace tolvarix {
+
+// ---- Property values
+
+namespace {
+
+[[noreturn]] void ThrowBadValue(const TProperty& property, std::string_view expected) {
+  throw EReadError({}, property.line, property.name + " takes " + std::string(expected));
+}
+
+std::string ReadErrorMessage(const std::string& source, int line, const std::string& reason) {
+  return "Error reading " + (source.empty() ? std::string() : source + ", ") + "line " +
+         std::to_string(line) + ": " + reason;
+}
+
+}  // namespace
+
+EReadError::EReadError(std::string source, int line, std::string reason)
+    : Exception(ReadErrorMessage(source, line, reason)),
+      source_(std::move(source)),
+      line_(line),
+      reason_(std::move(reason)) {}
+
+[[noreturn]] void ThrowUnknownProperty(const TProperty& property) {
+  throw EReadError({}, property.line, "property " + property.name + " does not exist");
+}
+
+int ReadInteger(const TProperty& property) {
+  const auto& value = property.value;
+  if (value.kind != TPropertyValue::Kind::kInteger || value.integer < -1000000 ||
+      value.integer > 1000000) {
+    ThrowBadValue(property, "an integer");
+  }
+  return static_cast<int>(value.integer);
+}
+
+bool ReadBoolean(const TProperty& property) {
+  return ReadIdentifier(property, {"False", "True"}) == "True";
+}
+
+std::string ReadString(const TProperty& property) {
+  if (property.value.kind != TPropertyValue::Kind::kString) ThrowBadValue(property, "a string");
+  return FromFormText(property.value.text);
+}
+
+std::string ReadIdentifier(const TProperty& property,
+                           std::initializer_list<std::string_view> allowed) {
+  const auto& value = property.value;
+  if (value.kind != TPropertyValue::Kind::kIdentifier ||
+      std::find(allowed.begin(), allowed.end(), value.text) == allowed.end()) {
+    std::string list;
+    for (const auto item : allowed)
+      list += (list.empty() ? "" : ", ") + std::string(item);
+    ThrowBadValue(property, "one of " + list);
+  }
+  return value.text;
+}
+
+std::vector<std::string> ReadSet(const TProperty& property,
+                                 std::initializer_list<std::string_view> allowed) {
+  const auto& value = property.value;
+  bool valid = value.kind == TPropertyValue::Kind::kSet;
+  for (const auto& item : value.items) {
+    valid = valid && std::find(allowed.begin(), allowed.end(), item) != allowed.end();
+  }
+  if (!valid) ThrowBadValue(property, "a set");
+  return value.items;
+}
+
+// ---- The text
+
 namespace {
 
 bool IsIdentifierStart(char c) {
@@ -179,6 +255,139 @@ class Parser {
 
 TFormObject ParseFormText(std::string_view text, std::string_view source) {
   return Parser(text, source).ReadDocument();
+}
+
+// ---- The form built from its description
+
+namespace {
+
+// The classes of the controls a description may make: every control the program's forms hold.
+template <class Control>
+TComponent* Make(TComponent* owner) {
+  return new Control(owner);
+}
+
+constexpr struct {
+  std::string_view className;
+  TComponent* (*make)(TComponent* owner);
+} kComponentClasses[] = {
+    {"TEdit", Make<TEdit>},
+    {"TToolBar", Make<TToolBar>},
+    {"TToolButton", Make<TToolButton>},
+};
+
+// A new component of the class `className` owned by `owner`; null for a class not in the table.
+TComponent* MakeComponent(std::string_view className, TComponent* owner) {
+  for (const auto& componentClass : kComponentClasses) {
+    if (componentClass.className == className) return componentClass.make(owner);
+  }
+  return nullptr;
+}
+
+class FormBinder final : public TReader {
+ public:
+  FormBinder(TForm& form, std::string source) : form_(form), source_(std::move(source)) {}
+
+  // Builds the form from `root`. The components name the line of an error only; the binder adds
+  // the source, wherever in the reading the error comes from.
+  void Read(const TFormObject& root) {
+    try {
+      Bind(root);
+    } catch (const EReadError& error) {
+      if (!error.Source().empty()) throw;
+      throw EReadError(source_, error.Line(), error.Reason());
+    }
+  }
+
+  void Bind(const TFormObject& root) {
+    if (root.className != form_.FormClass().ClassName) {
+      Fail(root.line, "the object is a " + root.className + ", not a " +
+                          std::string(form_.FormClass().ClassName));
+    }
+    form_.SetName(root.name);
+    SetProperties(form_, root);
+    for (const auto& child : root.children)
+      ReadChild(form_, child);
+    for (const auto& [property, assign] : fixups_) {
+      TComponent* component = form_.FindComponent(property.value.text);
+      if (!component) Fail(property.line, "no component named " + property.value.text);
+      assign(component);
+    }
+    for (const auto& field : form_.FormClass().Fields) {
+      TComponent* component = form_.FindComponent(field.Name);
+      if (!component || !field.Assign(&form_, component)) {
+        Fail(root.line, "the form needs a component " + std::string(field.Name) + " of its class");
+      }
+    }
+    for (auto* component : form_.Components())
+      component->Loaded();
+    form_.Loaded();
+  }
+
+  TNotifyEvent FindNotifyEvent(const TProperty& property) const override {
+    const TPublishedMethod& method = FindMethod(property);
+    if (!method.Notify) Fail(property.line, property.value.text + " is not a click handler");
+    return [form = &form_, call = method.Notify](TObject* sender) { call(form, sender); };
+  }
+
+  TKeyPressEvent FindKeyPressEvent(const TProperty& property) const override {
+    const TPublishedMethod& method = FindMethod(property);
+    if (!method.KeyPress) Fail(property.line, property.value.text + " is not a key handler");
+    return [form = &form_, call = method.KeyPress](TObject* sender, char& key) {
+      call(form, sender, key);
+    };
+  }
+
+  void FixupReference(const TProperty& property,
+                      std::function<void(TComponent*)> assign) const override {
+    if (property.value.kind != TPropertyValue::Kind::kIdentifier) {
+      Fail(property.line, property.name + " takes the name of a component");
+    }
+    fixups_.emplace_back(property, std::move(assign));
+  }
+
+ private:
+  [[noreturn]] void Fail(int line, const std::string& what) const {
+    throw EReadError(source_, line, what);
+  }
+
+  const TPublishedMethod& FindMethod(const TProperty& property) const {
+    if (property.value.kind == TPropertyValue::Kind::kIdentifier) {
+      for (const auto& method : form_.FormClass().Methods) {
+        if (method.Name == property.value.text) return method;
+      }
+    }
+    Fail(property.line, "no method for " + property.name);
+  }
+
+  void SetProperties(TComponent& component, const TFormObject& object) {
+    for (const auto& property : object.properties)
+      component.SetProperty(property, *this);
+  }
+
+  void ReadChild(TControl& parent, const TFormObject& object) {
+    auto* parentWindow = dynamic_cast<TWinControl*>(&parent);
+    if (!parentWindow) Fail(object.line, parent.Name() + " cannot hold controls");
+    if (form_.FindComponent(object.name)) Fail(object.line, "a second " + object.name);
+    TComponent* component = MakeComponent(object.className, &form_);
+    if (!component) Fail(object.line, "unknown class " + object.className);
+    auto* control = static_cast<TControl*>(component);
+    control->SetName(object.name);
+    control->SetParent(parentWindow);
+    SetProperties(*control, object);
+    for (const auto& child : object.children)
+      ReadChild(*control, child);
+  }
+
+  TForm& form_;
+  std::string source_;
+  mutable std::vector<std::pair<TProperty, std::function<void(TComponent*)>>> fixups_;
+};
+
+}  // namespace
+
+void ReadFormDescription(TForm& form, std::string_view text, std::string_view source) {
+  FormBinder(form, std::string(source)).Read(ParseFormText(text, source));
 }
 
 }  // namespace tolvarix

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The form and the application object, the same on every system: the reading of a form
-// description into a form (FormBinder), the form's settings and showing, the run/terminate state
-// of the application, the routing of errors to the error box, resources and the program's start.
-// What touches the window system goes through platform/Backend.h.
+// The form and the application object, the same on every system: the form's settings and
+// showing, the run/terminate state and the teardown of the application, the routing of errors to
+// the error box, resources and the program's start. What touches the window system goes through
+// platform/Backend.h.
 #include "platform/Forms.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 #include "platform/Backend.h"
@@ -16,116 +15,9 @@ namespace tolvarix {
 
 TApplication* Application = nullptr;
 
-// ---- The form and its description
+// ---- The form
 
 namespace {
-
-TComponent* MakeComponent(std::string_view className, TComponent* owner) {
-  if (className == "TEdit") return new TEdit(owner);
-  if (className == "TToolBar") return new TToolBar(owner);
-  if (className == "TToolButton") return new TToolButton(owner);
-  return nullptr;
-}
-
-class FormBinder final : public TReader {
- public:
-  FormBinder(TForm& form, std::string source) : form_(form), source_(std::move(source)) {}
-
-  // Builds the form from `root`. The components name the line of an error only; the binder adds
-  // the source, wherever in the reading the error comes from.
-  void Read(const TFormObject& root) {
-    try {
-      Bind(root);
-    } catch (const EReadError& error) {
-      if (!error.Source().empty()) throw;
-      throw EReadError(source_, error.Line(), error.Reason());
-    }
-  }
-
-  void Bind(const TFormObject& root) {
-    if (root.className != form_.FormClass().ClassName) {
-      Fail(root.line, "the object is a " + root.className + ", not a " +
-                          std::string(form_.FormClass().ClassName));
-    }
-    form_.SetName(root.name);
-    SetProperties(form_, root);
-    for (const auto& child : root.children)
-      ReadChild(form_, child);
-    for (const auto& [property, assign] : fixups_) {
-      TComponent* component = form_.FindComponent(property.value.text);
-      if (!component) Fail(property.line, "no component named " + property.value.text);
-      assign(component);
-    }
-    for (const auto& field : form_.FormClass().Fields) {
-      TComponent* component = form_.FindComponent(field.Name);
-      if (!component || !field.Assign(&form_, component)) {
-        Fail(root.line, "the form needs a component " + std::string(field.Name) + " of its class");
-      }
-    }
-    for (auto* component : form_.Components())
-      component->Loaded();
-    form_.Loaded();
-  }
-
-  TNotifyEvent FindNotifyEvent(const TProperty& property) const override {
-    const TPublishedMethod& method = FindMethod(property);
-    if (!method.Notify) Fail(property.line, property.value.text + " is not a click handler");
-    return [form = &form_, call = method.Notify](TObject* sender) { call(form, sender); };
-  }
-
-  TKeyPressEvent FindKeyPressEvent(const TProperty& property) const override {
-    const TPublishedMethod& method = FindMethod(property);
-    if (!method.KeyPress) Fail(property.line, property.value.text + " is not a key handler");
-    return [form = &form_, call = method.KeyPress](TObject* sender, char& key) {
-      call(form, sender, key);
-    };
-  }
-
-  void FixupReference(const TProperty& property,
-                      std::function<void(TComponent*)> assign) const override {
-    if (property.value.kind != TPropertyValue::Kind::kIdentifier) {
-      Fail(property.line, property.name + " takes the name of a component");
-    }
-    fixups_.emplace_back(property, std::move(assign));
-  }
-
- private:
-  [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw EReadError(source_, line, what);
-  }
-
-  const TPublishedMethod& FindMethod(const TProperty& property) const {
-    if (property.value.kind == TPropertyValue::Kind::kIdentifier) {
-      for (const auto& method : form_.FormClass().Methods) {
-        if (method.Name == property.value.text) return method;
-      }
-    }
-    Fail(property.line, "no method for " + property.name);
-  }
-
-  void SetProperties(TComponent& component, const TFormObject& object) {
-    for (const auto& property : object.properties)
-      component.SetProperty(property, *this);
-  }
-
-  void ReadChild(TControl& parent, const TFormObject& object) {
-    auto* parentWindow = dynamic_cast<TWinControl*>(&parent);
-    if (!parentWindow) Fail(object.line, parent.Name() + " cannot hold controls");
-    if (form_.FindComponent(object.name)) Fail(object.line, "a second " + object.name);
-    TComponent* component = MakeComponent(object.className, &form_);
-    if (!component) Fail(object.line, "unknown class " + object.className);
-    auto* control = static_cast<TControl*>(component);
-    control->SetName(object.name);
-    control->SetParent(parentWindow);
-    SetProperties(*control, object);
-    for (const auto& child : object.children)
-      ReadChild(*control, child);
-  }
-
-  TForm& form_;
-  std::string source_;
-  mutable std::vector<std::pair<TProperty, std::function<void(TComponent*)>>> fixups_;
-};
 
 std::string ResourceName(std::string_view className) {
   std::string name(className);
@@ -142,8 +34,7 @@ void TForm::ReadForm() {
 }
 
 void TForm::ReadForm(std::string_view text) {
-  const std::string source = ResourceName(formClass_.ClassName);
-  FormBinder(*this, source).Read(ParseFormText(text, source));
+  ReadFormDescription(*this, text, ResourceName(formClass_.ClassName));
 }
 
 void TForm::SetProperty(const TProperty& property, const TReader& reader) {
@@ -235,8 +126,7 @@ void TForm::Show() {
   const bool first = !shown_;
   if (first) {
     shown_ = true;
-    PrepareFirstShow(*native_, Application && (GetWindowLongA(Application->Handle, GWL_EXSTYLE) &
-                                               WS_EX_TOOLWINDOW));
+    PrepareFirstShow(*native_, Application && Application->SkipTaskbar());
     if (position_ == TPosition::kScreenCenter) {
       const TSize screen = ScreenSize(*native_);
       const TSize frame = FrameSize(*native_);
@@ -265,9 +155,15 @@ TApplication::TApplication() : TComponent(nullptr), Handle(CreateApplicationWind
 }
 
 TApplication::~TApplication() {
+  Shutdown();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
   DestroyComponents();
   DestroyApplicationWindow(Handle);
-  if (Application == this) Application = nullptr;
 }
 
 TApplication::TTitle& TApplication::TTitle::operator=(std::string_view title) {
@@ -282,11 +178,11 @@ TApplication::TTitle::operator std::string() const {
 void TApplication::Run() {
   if (terminated_) return;
   if (mainForm_ && ShowMainForm) {
-    const int show = StartupShowCommand();
-    if (show == SW_SHOWMINNOACTIVE) {
+    const TStartupShow show = StartupShow();
+    if (show == TStartupShow::kMinimized) {
       MinimizeApplication(Handle);
     } else {
-      mainForm_->showMaximized_ = show == SW_SHOWMAXIMIZED;
+      mainForm_->showMaximized_ = show == TStartupShow::kMaximized;
       mainForm_->Show();
     }
   }
@@ -298,9 +194,25 @@ void TApplication::Terminate() {
   PostQuit();
 }
 
+// ---- The routing of errors
+
+void HandleCaughtError(TObject* sender) noexcept {
+  try {
+    const CaughtError caught = RecoverCaughtError();
+    if (!Application) return;
+    if (caught.exception) {
+      Application->HandleException(sender, *caught.exception);
+    } else {
+      Application->ShowUnknownError(caught.text);
+    }
+  } catch (...) {
+    // The error report itself failed (no memory for the box): nothing is left to tell it with.
+  }
+}
+
 void TApplication::HandleException(TObject* sender, const Exception& error) {
   CancelMouseCapture();
-  if (dynamic_cast<const EAbort*>(&error)) return;
+  if (IsSilent(error)) return;
   if (OnException) {
     OnException(sender, error);
   } else {
@@ -309,24 +221,16 @@ void TApplication::HandleException(TObject* sender, const Exception& error) {
 }
 
 void TApplication::ShowException(const Exception& error) {
-  const std::string text = DisplayText(error.Message());
+  ShowErrorText(DisplayText(error.Message()));
+}
+
+void TApplication::ShowUnknownError(std::string_view text) {
+  ShowErrorText(text);
+}
+
+void TApplication::ShowErrorText(std::string_view text) {
   const std::string caption = Title;
-  const TDisabledWindows disabled;
-  MessageBoxA(Handle, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
-}
-
-void TApplication::ShowUnknownError(std::string_view what) {
-  ShowException(Exception(std::string(what)));
-}
-
-// ---- The windows an error box disables
-
-TDisabledWindows::TDisabledWindows() {
-  DisableWindows(windows_, active_);
-}
-
-TDisabledWindows::~TDisabledWindows() {
-  EnableWindows(windows_, active_);
+  ShowErrorBox(Handle, mainForm_ ? mainForm_->Native() : nullptr, text, caption, skipTaskbar_);
 }
 
 // ---- Resources
@@ -357,13 +261,14 @@ int RunProgram(std::string_view title, int argc, char** argv,
     int result = 0;
     try {
       auto application = std::make_unique<TApplication>();
-      result = entry(arguments.instance, nullptr, arguments.commandLine, arguments.showCommand);
+      std::string commandLine(arguments.commandLine);
+      result = entry(arguments.instance, nullptr, commandLine.data(), arguments.showCommand);
       // A browser's loop runs on after the start returns: the application object, with its
       // window, lives on with the page, which frees everything when it is closed.
       if (application->LoopRunsOn()) static_cast<void>(application.release());
-    } catch (const std::exception& error) {
-      // The application window could not be made, or an error outside the Exception family.
-      MessageBoxA(nullptr, error.what(), std::string(title).c_str(), MB_OK | MB_ICONSTOP);
+    } catch (...) {
+      const CaughtError caught = RecoverCaughtError();
+      ShowErrorBox(nullptr, nullptr, caught.text, title, false);
     }
     return result;
   });

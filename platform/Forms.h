@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The form and the application object. A form is a window built from a form description, the
-// resource named after its class; the application object owns the forms, runs the message loop
-// and shows the errors that reach it.
+// The form, the application object and the routing of errors. A form is a window built from a
+// form description, the resource named after its class; the application object owns the forms,
+// runs the message loop and shows the errors that reach it. Everything is defined in Forms.cpp.
 #pragma once
 
 #include <span>
@@ -145,11 +145,20 @@ class TApplication : public TComponent {
  public:
   // Makes the hidden application window.
   TApplication();
+  // Shutdown.
   ~TApplication() override;
 
   // The hidden application window. It owns the program's other windows; its extended style
   // WS_EX_TOOLWINDOW, set before any window is shown, keeps them all off the task bar.
   const HWND Handle;  // NOLINT(misc-misplaced-const): the handle is constant, not its window
+
+  // The task-bar flag: whether the program's windows keep off the task bar, the pager and the
+  // window list. Where the system has no application window of its own it stands for Handle's
+  // WS_EX_TOOLWINDOW, which WinMain sets through the stand-ins of Win32Api.h, and the shared
+  // sources hand it to the backend. On Windows the real window's style does the work, and the
+  // flag stays unset.
+  bool SkipTaskbar() const { return skipTaskbar_; }
+  void SetSkipTaskbar(bool skip) { skipTaskbar_ = skip; }
 
   // The application title: the caption of the hidden window, and the caption of error boxes.
   class TTitle {
@@ -198,42 +207,45 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
-  // The end of every error caught by a window's MainWndProc: an EAbort is dropped, otherwise
-  // OnException, when assigned, or ShowException gets it.
+  // The one teardown: destroys the components the application owns (the forms with their
+  // controls), the last made first, then the hidden window. It runs once: from the destructor, at
+  // the program's end, or earlier from a backend whose system ends the process as soon as it
+  // returns (the Win32 backend at the end of the session), which then ends the process itself.
+  void Shutdown();
+
+  // The window's end of every error: what a message wrapper caught (HandleCaughtError) and what
+  // any other caller passes. It lets go of the mouse, drops a silent error (IsSilent; the window's
+  // one place that decides it), and gives any other to OnException, when assigned, or to
+  // ShowException.
   void HandleException(TObject* sender, const Exception& error);
   // The error box: the message by DisplayText, captioned with Title, with the stop icon and an
-  // OK button, above every window of the program, which take no input while it is up.
+  // OK button, above every window of the program, which take no input while it is up. It shows
+  // every error it is given, silent or not.
   void ShowException(const Exception& error);
-  // An error outside the Exception family, shown as ShowException shows its text.
-  void ShowUnknownError(std::string_view what);
+  // The report of an error outside the Exception family: `text` as RecoverCaughtError gives it,
+  // in the same box.
+  void ShowUnknownError(std::string_view text);
 
  protected:
   void SetMainForm(TForm* form) { mainForm_ = form; }
   friend class TForm;  // a destroyed form stops being the main form
 
  private:
+  void ShowErrorText(std::string_view text);
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   bool loopRunsOn_ = false;
-};
-
-// While it lives, the program's visible and enabled top-level windows take no input: it is made
-// before an error box is shown and ends when the box is closed, when those windows are enabled
-// again and the window that was active is active again.
-class TDisabledWindows {
- public:
-  TDisabledWindows();
-  ~TDisabledWindows();
-  TDisabledWindows(const TDisabledWindows&) = delete;
-  TDisabledWindows& operator=(const TDisabledWindows&) = delete;
-
- private:
-  std::vector<HWND> windows_;
-  HWND active_ = nullptr;
+  bool skipTaskbar_ = false;
+  bool shutDown_ = false;
 };
 
 // The application object while it exists, null otherwise.
 extern TApplication* Application;
+
+// A resource that the executable does not hold.
+class EResNotFound : public Exception {
+  using Exception::Exception;
+};
 
 // The text of a resource of the program, such as the form description TWINFORM; raises
 // EResNotFound.
@@ -242,8 +254,10 @@ std::string LoadResourceText(std::string_view name);
 void FindIconResource(std::string_view name);
 
 // The platform's start: makes the application object, runs `entry` (WinMain) and frees
-// everything after it. The result is the entry's. An error that escapes is shown in a box
-// captioned `title`. The caller has set the floating-point environment.
+// everything after it. The result is the entry's. An error that escapes (the application window
+// could not be made, or an error outside the Exception family, which WinMain's guard lets through)
+// is recovered from and shown in a box captioned `title`, as RecoverCaughtError gives its text.
+// The caller has set the floating-point environment.
 int RunProgram(std::string_view title, int argc, char** argv,
                int(WINAPI* entry)(HINSTANCE, HINSTANCE, LPSTR, int));
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The few Win32 calls and types Tolvarix makes, in their Win32 shape, so that WinMain is one
-// source for every system. On Windows they are the system's own, from <windows.h>. Under Qt they
-// are declared here and given their meaning by the Qt backend: the extended style
-// WS_EX_TOOLWINDOW of the application window keeps every window of the program off the task bar,
-// the pager and the Alt+Tab list, and MessageBoxA shows a modal box above the program's windows.
+// The Win32 calls and types of WinMain, in their Win32 shape, so that WinMain is one source for
+// every system. On Windows they are the system's own, from <windows.h>. Elsewhere this header and
+// Win32Api.cpp are their one stand-in, written over the application object and used by nothing
+// but WinMain and its tests: the shared platform sources and every backend but platform/win32/
+// call none of these.
 #pragma once
 
 #ifdef _WIN32
@@ -21,11 +21,8 @@ using ::GetWindowLongA;
 using ::HINSTANCE;
 using ::HWND;
 using ::LONG;
-using ::LPCSTR;
 using ::LPSTR;
-using ::MessageBoxA;
 using ::SetWindowLongA;
-using ::UINT;
 }  // namespace tolvarix
 
 #else
@@ -38,33 +35,32 @@ using ::UINT;
 namespace tolvarix {
 
 using LONG = std::int32_t;
-using UINT = std::uint32_t;
 using LPSTR = char*;
-using LPCSTR = const char*;
+// The hidden application window (TApplication::Handle), a record of the backend's; the one window
+// the stand-ins know.
 using HWND = struct WindowRecord*;
 using HINSTANCE = struct InstanceRecord*;
 
-constexpr int GWL_EXSTYLE = -20;
+// The one index of a window's data the stand-ins keep: a type of its own, so that any other index
+// is a compile error rather than a silent 0.
+struct WindowLongIndex {
+  int value;
+};
+inline constexpr WindowLongIndex GWL_EXSTYLE{-20};
+// The one extended style the stand-ins keep: the application window's WS_EX_TOOLWINDOW is
+// TApplication's task-bar flag (SkipTaskbar), which keeps every window of the program off the
+// task bar, the pager and the window list.
 constexpr LONG WS_EX_TOOLWINDOW = 0x00000080;
 
-constexpr UINT MB_OK = 0x00000000;
-constexpr UINT MB_ICONSTOP = 0x00000010;
-constexpr int IDOK = 1;
-
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOWMINNOACTIVE = 7;
+// The show state WinMain is given where the system names none.
 constexpr int SW_SHOWDEFAULT = 10;
 
-// The value at `index` of the window's data; only GWL_EXSTYLE is kept. 0 for an unknown window or
-// index.
-LONG GetWindowLongA(HWND window, int index);
-// Writes the value at `index` and returns the previous one; only GWL_EXSTYLE is kept.
-LONG SetWindowLongA(HWND window, int index, LONG value);
-
-// A modal box owned by `owner` with `text`, the caption `caption`, and for `type` MB_OK with
-// MB_ICONSTOP: one OK button and the stop icon. Returns IDOK when the box was closed, 0 when it
-// could not be shown.
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The extended style of the application window: WS_EX_TOOLWINDOW when its task-bar flag is set.
+// 0 for any other window, or when there is no application object.
+LONG GetWindowLongA(HWND window, WindowLongIndex index);
+// Sets the application window's task-bar flag from WS_EX_TOOLWINDOW in `value` (its other bits are
+// not kept) and returns the previous style; does nothing and returns 0 for any other window.
+LONG SetWindowLongA(HWND window, WindowLongIndex index, LONG value);
 
 }  // namespace tolvarix
 

@@ -11,6 +11,10 @@ std::string DisplayText(std::string_view message) {
   return text;
 }
 
+bool IsSilent(const Exception& error) {
+  return dynamic_cast<const EAbort*>(&error) != nullptr;
+}
+
 CaughtError RecoverCaughtError() {
   RestoreFloatEnvironment();
   CaughtError caught;
@@ -19,7 +23,7 @@ CaughtError RecoverCaughtError() {
     std::rethrow_exception(caught.holder);
   } catch (const Exception& error) {
     caught.exception = &error;
-    caught.silent = dynamic_cast<const EAbort*>(&error) != nullptr;
+    caught.silent = IsSilent(error);
     caught.text = DisplayText(error.Message());
   } catch (const std::exception& error) {
     caught.text = DisplayText(error.what());

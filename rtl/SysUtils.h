@@ -24,6 +24,12 @@ class EAbort : public Exception {
   EAbort() : Exception("Operation aborted") {}
 };
 
+// Whether `error` is silent, never shown: an EAbort. The one test of it, read in two places. The
+// window's TApplication::HandleException drops a silent error itself, since errors reach it from
+// its callers as well as from a message wrapper. The terminal front end and the fuzz targets have
+// no application object and read CaughtError::silent, which RecoverCaughtError sets by this test.
+bool IsSilent(const Exception& error);
+
 class EExternal : public Exception {
   using Exception::Exception;
 };
@@ -70,16 +76,18 @@ struct CaughtError {
   std::exception_ptr holder;
   // The error when it is of the Exception family; null otherwise.
   const Exception* exception = nullptr;
-  // An EAbort, which is never shown.
+  // IsSilent: an EAbort, which the terminal front end and the fuzz targets never show. (The
+  // window leaves that to TApplication::HandleException.)
   bool silent = false;
   // What an error box shows: the message by DisplayText ("Unknown error" for an error that
   // carries no text).
   std::string text;
 };
 
-// The one recovery from an error, called inside a catch handler: restores the floating-point
-// environment (RestoreFloatEnvironment) and tells what the error being handled is and how it is
-// shown. The window's message wrapper, the terminal front end and the fuzz targets all use it.
+// The one recovery from an error, called first inside every catch handler of the program, before
+// anything is shown: restores the floating-point environment (RestoreFloatEnvironment) and tells
+// what the error being handled is and how it is shown. The window's message wrapper, WinMain's
+// guard, the platform's start, the terminal front end and the fuzz targets all use it.
 CaughtError RecoverCaughtError();
 
 }  // namespace tolvarix

@@ -114,8 +114,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application->Title = kTitle;
     Application->CreateForm(WinForm);
     Application->Run();
-  } catch (const Exception& error) {
-    Application->ShowException(error);
+  } catch (const Exception&) {
+    // The guard takes the Exception family only, and shows every error of it, silent or not; what
+    // escapes it goes on to the platform's start. Like every catch of the program, it recovers
+    // (the floating-point environment first) before it shows anything.
+    const CaughtError caught = RecoverCaughtError();
+    Application->ShowException(*caught.exception);
   }
   return 0;
 }

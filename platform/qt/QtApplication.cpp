@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The application object, the Win32-shaped calls and the program's start on Qt 6 Widgets.
+// The application operations of platform/Backend.h on Qt 6 Widgets: the application window, the
+// message loop, the error box, resources and the program's start.
 //
-// The hidden application window is a record, not a widget: it holds the title and the extended
-// style. WS_EX_TOOLWINDOW in that style keeps every window the program shows off the task bar
-// and the pager. The message loop is Qt's; Terminate ends it. MessageBoxA is a QMessageBox that
-// is modal for the whole application and stays above the stay-on-top main window.
+// Implements: the hidden application window as a record, not a widget, that holds the title;
+// Qt's message loop, which PostQuit ends; letting go of the mouse; the error box, a QMessageBox
+// that is modal for the whole application (so the program's windows take no input while it is
+// up), stays above the stay-on-top main window, keeps off the task bar and the pager with the
+// task-bar flag, gives the active window back afterwards, and copies itself on Ctrl+C; resources
+// from Qt's resource system; and the start, which makes the QApplication, on a Wayland session
+// through XWayland.
+// Left out, as no-ops: a start-up show state (Qt gives none: always the normal state) and
+// minimizing the application, which therefore never happens.
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -38,8 +44,8 @@ std::string WindowCaption(HWND window) {
   return window->caption;
 }
 
-int StartupShowCommand() {
-  return SW_SHOWDEFAULT;
+TStartupShow StartupShow() {
+  return TStartupShow::kNormal;
 }
 
 void MinimizeApplication(HWND) {}
@@ -55,23 +61,6 @@ void PostQuit() {
 
 void CancelMouseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-}
-
-// The box is modal for the whole application and gives the active window back itself.
-void DisableWindows(std::vector<HWND>&, HWND&) {}
-void EnableWindows(const std::vector<HWND>&, HWND) {}
-
-// ---- Win32-shaped calls
-
-LONG GetWindowLongA(HWND window, int index) {
-  return window && index == GWL_EXSTYLE ? window->exStyle : 0;
-}
-
-LONG SetWindowLongA(HWND window, int index, LONG value) {
-  if (!window || index != GWL_EXSTYLE) return 0;
-  const LONG previous = window->exStyle;
-  window->exStyle = value;
-  return previous;
 }
 
 namespace {
@@ -101,29 +90,29 @@ class ErrorBox final : public QMessageBox {
 
 }  // namespace
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  if (!qApp) return 0;
+void ShowErrorBox(HWND, const TNativeControl* mainForm, std::string_view text,
+                  std::string_view caption, bool skipTaskbar) {
+  if (!qApp) return;
   // The active window takes no input while the box is up, and is active again after it.
   QPointer<QWidget> active = QApplication::activeWindow();
   QWidget* parent = active;
-  if (!parent && Application && Application->MainForm()) {
-    QWidget* main = WidgetOf(Application->MainForm());
+  if (!parent && mainForm) {
+    QWidget* main = mainForm->widget;
     if (main && main->isVisible()) parent = main;
   }
   ErrorBox box(parent);
-  box.setIcon((type & MB_ICONSTOP) ? QMessageBox::Critical : QMessageBox::NoIcon);
-  box.setWindowTitle(QString::fromUtf8(caption ? caption : ""));
+  box.setIcon(QMessageBox::Critical);
+  box.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromUtf8(text ? text : ""));
+  box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   box.setStandardButtons(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   // Above the stay-on-top main window.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.winId();
-  if (owner && (owner->exStyle & WS_EX_TOOLWINDOW)) SkipTaskbarAndPager(box.windowHandle());
+  if (skipTaskbar) SkipTaskbarAndPager(box.windowHandle());
   box.exec();
   if (active) active->activateWindow();
-  return IDOK;
 }
 
 std::optional<std::string> FindResourceText(std::string_view name) {
@@ -150,8 +139,7 @@ int RunBackend(int argc, char** argv, const std::function<int(const TEntryArgume
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop entry the window belongs to, for its icon and name in the desktop's lists.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvarix.Tolvarix"));
-  char commandLine[] = "";
-  return program({nullptr, commandLine, SW_SHOWDEFAULT});
+  return program({});
 }
 
 }  // namespace tolvarix

@@ -67,11 +67,11 @@ class EditWidget final : public QLineEdit {
   // any other as '?'. An error in the handler keeps the character from the field.
   bool KeyPress(QKeyEvent* event) {
     const QString text = event->text();
-    if (text.size() != 1 || !edit_.OnKeyPress) return QLineEdit::event(event);
+    if (text.size() != 1) return QLineEdit::event(event);
     const char16_t code = text.front().unicode();
     const char typed = code < 0x100 ? static_cast<char>(code) : '?';
     char key = typed;
-    edit_.OnKeyPress(&edit_, key);
+    edit_.KeyPress(key);
     if (key == typed) return QLineEdit::event(event);
     if (key != 0) insert(QString(QChar(static_cast<unsigned char>(key))));
     return true;
@@ -191,8 +191,7 @@ class FormWidget final : public QWidget {
         event->ignore();
         form_.Close();
         result = true;
-      } else if (event->type() == QEvent::WindowStateChange &&
-                 form_.BorderStyle() == TForm::TBorderStyle::kToolWindow &&
+      } else if (event->type() == QEvent::WindowStateChange && form_.Native()->toolWindow &&
                  (windowState() & Qt::WindowMinimized)) {
         // A tool window cannot be minimized: with no task-bar entry it could not come back.
         result = QWidget::event(event);
@@ -379,6 +378,7 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   QWidget* widget = form.widget;
   form.clientSize = QSize(settings.clientWidth, settings.clientHeight);
   form.icon = std::string(settings.icon);
+  form.toolWindow = settings.borderStyle == TForm::TBorderStyle::kToolWindow;
   Qt::WindowFlags flags = Qt::Window;
   if (settings.borderStyle == TForm::TBorderStyle::kToolWindow) {
     // A small caption with a close box and neither a minimize nor a maximize box.

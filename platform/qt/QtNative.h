@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The records the Qt backend keeps behind the plain interface of platform/: the widget of each
-// control and the hidden application window. Only files of platform/qt/ and the tests of the
-// window see this header.
+// control and the hidden application window, whose type Win32Api.h names. Only files of
+// platform/qt/ and the tests of the window see this header.
 #pragma once
 
 #include <QMargins>
@@ -12,9 +12,9 @@
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
 
+// The hidden application window: its caption, the application's title.
 struct tolvarix::WindowRecord {
   std::string caption;
-  tolvarix::LONG exStyle = 0;
 };
 
 namespace tolvarix {
@@ -25,8 +25,10 @@ struct TNativeControl {
   // Set when the control starts to be destroyed: from then on its widget handles its events
   // without the control, which is no longer whole.
   bool detached = false;
-  // A form: its client size, the frame the window manager puts around it, and its icon resource.
+  // A form: its client size, whether it is a tool window, the frame the window manager puts
+  // around it, and its icon resource.
   QSize clientSize;
+  bool toolWindow = false;
   QMargins frame;
   std::string icon;
 };

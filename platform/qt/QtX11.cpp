@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The two things Qt has no API for on X11, done through Qt's native interface to the xcb
-// connection: keeping a window off the task bar and the pager, and learning the frame the window
-// manager will draw before the window is mapped, so that the whole frame can be centred. Both
-// are guarded by the platform name, so the offscreen platform never touches xcb.
+// connection, for the other files of the Qt backend (QtNative.h); no operation of Backend.h is
+// defined here.
+//
+// Implements: keeping a not yet mapped window off the task bar and the pager
+// (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER), and learning the frame the window
+// manager will draw before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that the whole
+// frame can be centred.
+// Left out: every platform but xcb, where both do nothing (no task-bar state; zero frame
+// margins), the offscreen one included, which never touches xcb; a window manager that does not
+// answer the frame request within a tenth of a second counts as one that draws no frame.
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>

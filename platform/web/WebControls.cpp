@@ -229,11 +229,11 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int TolvarixOnKeyPress(TNativeControl* native, int key) {
   TEdit* edit = ControlOf<TEdit>(native);
-  if (!edit || !edit->OnKeyPress) return key;
+  if (!edit) return key;
   int result = -1;
   edit->MainWndProc([&] {
     char typed = static_cast<char>(key);
-    edit->OnKeyPress(edit, typed);
+    edit->KeyPress(typed);
     result = static_cast<unsigned char>(typed);
   });
   return result;

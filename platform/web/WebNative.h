@@ -10,10 +10,9 @@
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
 
-// The hidden application window has no element: it is its title and its extended style.
+// The hidden application window has no element: it is its title.
 struct tolvarix::WindowRecord {
   std::string caption;
-  tolvarix::LONG exStyle = 0;
 };
 
 namespace tolvarix {

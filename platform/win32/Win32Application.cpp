@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The application operations of platform/Backend.h on Win32: the application window, the
-// message loop, the error box's disabling of windows, resources and the program's start.
+// message loop, the error box, resources and the program's start.
 //
 // Implements: the hidden application window (top-level, zero size, no owner, titled by Title, the
 // owner of the main window and of every error box), the message loop with the start-up show
-// state, Terminate through PostQuitMessage, agreeing to end a session, error boxes that stay
-// above the stay-on-top main window, and resources (RCDATA, icons).
+// state, Terminate through PostQuitMessage, agreeing to end a session (through the application's
+// one teardown, TApplication::Shutdown, before the process ends), the error box (MessageBoxA,
+// with the program's windows disabled while it is up and put above the stay-on-top main window),
+// and resources (RCDATA, icons). The task-bar flag is not read: the application window's own
+// WS_EX_TOOLWINDOW, which WinMain sets, keeps every window of the program off the task bar.
 // The message loop hands every key pressed in a form to the form's shortcuts before translating
 // it, as an accelerator table would.
 // Left out: multi-document filtering of messages, and every part of an application object the
@@ -24,6 +27,14 @@ namespace tolvarix {
 namespace {
 
 constexpr char kApplicationClass[] = "TApplication";
+
+// The program's start-up show state, from the start-up information of the process.
+int StartupShowCommand() {
+  STARTUPINFOA info{};
+  info.cb = sizeof info;
+  GetStartupInfoA(&info);
+  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+}
 
 // The command line after the program's name, as WinMain is given it.
 LPSTR CommandLineArguments() {
@@ -99,9 +110,9 @@ LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return TRUE;  // the program has nothing to save and ends without a question
     case WM_ENDSESSION:
       if (wParam && Application) {
-        // The session ends once this returns: the windows are freed now, as at a normal end.
-        while (!Application->Components().empty())
-          delete Application->Components().back();
+        // The session ends once this returns: everything is freed now, by the same teardown as
+        // at a normal end.
+        Application->Shutdown();
         ExitProcess(0);
       }
       return 0;
@@ -122,12 +133,15 @@ LRESULT ApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 // ---- The application
 
-// The program's start-up show state, from the start-up information of the process.
-int StartupShowCommand() {
-  STARTUPINFOA info{};
-  info.cb = sizeof info;
-  GetStartupInfoA(&info);
-  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+TStartupShow StartupShow() {
+  switch (StartupShowCommand()) {
+    case SW_SHOWMAXIMIZED:
+      return TStartupShow::kMaximized;
+    case SW_SHOWMINNOACTIVE:
+      return TStartupShow::kMinimized;
+    default:
+      return TStartupShow::kNormal;
+  }
 }
 
 HWND CreateApplicationWindow() {
@@ -176,7 +190,12 @@ void CancelMouseCapture() {
   if (const HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
 }
 
-// ---- The windows an error box disables
+// ---- The error box
+
+namespace {
+
+// While an error box is up: disables the program's visible and enabled top-level windows, which
+// it lists, and remembers the active window; EnableWindows undoes it.
 
 void DisableWindows(std::vector<HWND>& disabled, HWND& active) {
   active = GetActiveWindow();
@@ -197,6 +216,20 @@ void EnableWindows(const std::vector<HWND>& disabled, HWND active) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
   if (active && IsWindow(active)) SetActiveWindow(active);
+}
+
+}  // namespace
+
+void ShowErrorBox(HWND owner, const TNativeControl*, std::string_view text,
+                  std::string_view caption, bool) {
+  const std::string boxText(text);
+  const std::string boxCaption(caption);
+  // With no application object, the program has no window to disable.
+  std::vector<HWND> disabled;
+  HWND active = nullptr;
+  if (owner) DisableWindows(disabled, active);
+  MessageBoxA(owner, boxText.c_str(), boxCaption.c_str(), MB_OK | MB_ICONSTOP);
+  if (owner) EnableWindows(disabled, active);
 }
 
 // ---- Resources

@@ -127,7 +127,7 @@ const TNativeControl* HintedButton(const TForm& form, const NMHDR& header) {
 LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& form = static_cast<TForm&>(control);
   const TNativeControl& native = *form.Native();
-  const HWND active = form.ActiveControl() ? form.ActiveControl()->Native()->window : nullptr;
+  const HWND active = native.activeWindow;
   switch (message) {
     case WM_CLOSE:
       form.Close();
@@ -207,16 +207,17 @@ LRESULT EditMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
   auto& edit = static_cast<TEdit&>(control);
   const TNativeControl& native = *edit.Native();
   switch (message) {
-    case WM_CHAR:
-      // A typed character goes to OnKeyPress first. A handler may change it or set it to 0 to
-      // keep it from the field; an error in the handler keeps it from the field as well.
-      if (edit.OnKeyPress) {
-        char key = static_cast<char>(wParam);
-        edit.OnKeyPress(&edit, key);
-        if (key == 0) return 0;
-        wParam = static_cast<unsigned char>(key);
-      }
+    case WM_CHAR: {
+      // A typed character goes to the field's KeyPress (OnKeyPress) first. A handler may change
+      // it or set it to 0 to keep it from the field; an error in the handler keeps it from the
+      // field as well.
+      const char typed = static_cast<char>(wParam);
+      char key = typed;
+      edit.KeyPress(key);
+      if (key == 0) return 0;
+      if (key != typed) wParam = static_cast<unsigned char>(key);
       break;
+    }
     case WM_SETFOCUS: {
       // Win32 does not tell whether the focus comes back with the window's activation: a field
       // that was not left is never entered again.
@@ -556,6 +557,7 @@ bool IsShortCutMessage(const MSG& message) {
 
 void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   const HWND window = form.window;
+  form.activeWindow = settings.activeControl ? settings.activeControl->window : nullptr;
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   DWORD exStyle = 0;
   switch (settings.borderStyle) {

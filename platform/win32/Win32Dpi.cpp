@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The screen's resolution on Win32, for a program that declares itself aware of it: the DPI of the
-// screen a window lies on, and the window size that holds a client area at a given DPI. The calls
-// that only newer systems have are found at run time, so the program still starts on a system
-// without them and falls back to the resolution of the whole screen.
+// The screen's resolution on Win32, for a program that declares itself aware of it (per monitor,
+// version 2, in its manifest), for the other files of the Win32 backend (Win32Native.h); no
+// operation of Backend.h is defined here.
+//
+// Implements: the DPI of the screen a window lies on (WindowDpi), and the window size that holds a
+// client area at a given DPI, its frame drawn at that DPI (WindowSizeForClient). The calls that
+// only newer systems have (GetDpiForWindow, GetDpiForMonitor, AdjustWindowRectExForDpi) are found
+// at run time, so the program still starts on a system without them.
+// Left out: a resolution per monitor before Windows 8.1 (the whole screen's serves), a frame
+// measured at a window's own DPI before Windows 10 1607 (the system's one frame serves), and the
+// horizontal resolution, which the program takes to equal the vertical one.
 #include <string>
 
 #include "platform/win32/Win32Native.h"

@@ -33,6 +33,9 @@ struct TNativeControl {
   std::wstring wideTooltip;
   bool named = false;
 
+  // A form: the window of its active control, which takes the focus when the form does.
+  HWND activeWindow = nullptr;
+
   // A tool bar: set when a click on one of its buttons reached the bar's window.
   bool clicked = false;
   // A tool bar: a strip above its client area, where the bar's own margin above the row of
