@@ -192,23 +192,28 @@ def browser_errors(driver):
 
 # ---- The page, as assistive technology sees it
 
-def find_all(driver, role, name=None, within=None):
-    """The elements of `role` (and of the accessible name `name`), in the order of the page."""
+def accessible_elements(driver, within=None):
+    """(element, role, accessible name) of every element of the page (or of `within`), in the
+    order of the page, as the browser's accessibility tree tells them."""
     found = []
-    for element in (within or driver).find_elements(By.CSS_SELECTOR, "body *" if not within
-                                                    else "*"):
+    for element in (within or driver).find_elements(By.CSS_SELECTOR, "*" if within else "body *"):
         try:
             if element.tag_name in ("script", "style", "noscript"):
                 continue
-            if element.aria_role == role and (name is None or element.accessible_name == name):
-                found.append(element)
+            found.append((element, element.aria_role, element.accessible_name))
         except StaleElementReferenceException:
             continue  # gone from the page while it was looked at
     return found
 
 
-def find(driver, role, name=None, within=None):
-    found = find_all(driver, role, name, within)
+def find_all(driver, role, name=None, within=None, elements=None):
+    """The elements of `role` (and of the accessible name `name`), in the order of the page."""
+    return [element for element, r, n in (elements or accessible_elements(driver, within))
+            if r == role and (name is None or n == name)]
+
+
+def find(driver, role, name=None, within=None, elements=None):
+    found = find_all(driver, role, name, within, elements)
     return found[0] if len(found) == 1 else None
 
 
@@ -231,8 +236,10 @@ class Page:
         while time.monotonic() < deadline:
             ready = self.driver.execute_script("return window.tolvarixReadyAt")
             if ready is not None:
-                self.field = find(self.driver, "textbox", self.facts["field_name"])
-                self.buttons = [find(self.driver, "button", b["hint"])
+                elements = accessible_elements(self.driver)
+                self.field = find(self.driver, "textbox", self.facts["field_name"],
+                                  elements=elements)
+                self.buttons = [find(self.driver, "button", b["hint"], elements=elements)
                                 for b in self.facts["buttons"]]
                 return ready
             time.sleep(0.01)
@@ -295,6 +302,6 @@ def actions(driver):
 
 
 __all__ = ["Checks", "Page", "Server", "WebDriverException", "browser_errors",
-           "find", "find_all", "start_browser", "stop_browser", "watch_ready", "window_facts",
+           "accessible_elements", "find", "find_all", "start_browser", "stop_browser", "watch_ready", "window_facts",
            "Keys",
            "actions", "By", "MM", "INCH", "MICRON", "MIL"]
