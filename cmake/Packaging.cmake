@@ -4,7 +4,39 @@
 #  drawn at the hicolor theme's fixed sizes beside the SVG.
 #  Windows: Tolvarix-<version>-win32.zip (win64 for x86_64) with the programs, README.txt and
 #  LICENSE.txt, and its SHA-256 beside it, remade with the build whenever one of them changes.
+#  A browser: Tolvarix-<version>-web.zip with the page's files, README.txt and LICENSE.txt, and its
+#  SHA-256 beside it.
 include(GNUInstallDirs)
+
+if(EMSCRIPTEN)
+  if(NOT TARGET tolvarix-page)
+    return()
+  endif()
+  set(TOLVARIX_ZIP_NAME Tolvarix-${PROJECT_VERSION}-web)
+  set(TOLVARIX_ZIP ${PROJECT_BINARY_DIR}/${TOLVARIX_ZIP_NAME}.zip)
+  configure_file(docs/web/README.txt.in ${PROJECT_BINARY_DIR}/zip-files/README.txt @ONLY)
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt @ONLY)
+  set(zip_inputs)
+  foreach(file index.html manifest.webmanifest service-worker.js tolvarix.svg tolvarix-192.png
+               tolvarix-512.png)
+    list(APPEND zip_inputs ${TOLVARIX_PAGE_DIR}/${file})
+  endforeach()
+  if(NOT TOLVARIX_PAGE_INLINE)
+    list(APPEND zip_inputs ${TOLVARIX_PAGE_DIR}/tolvarix.js)
+  endif()
+  list(APPEND zip_inputs ${PROJECT_BINARY_DIR}/zip-files/README.txt
+       ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt)
+  list(JOIN zip_inputs "|" zip_files)
+  add_custom_command(OUTPUT ${TOLVARIX_ZIP} ${TOLVARIX_ZIP}.sha256
+    COMMAND ${CMAKE_COMMAND} -D NAME=${TOLVARIX_ZIP_NAME} -D OUTPUT_DIR=${PROJECT_BINARY_DIR}
+            "-D FILES=${zip_files}" -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
+    DEPENDS tolvarix-page ${TOLVARIX_PAGE_STAMP} ${PROJECT_BINARY_DIR}/zip-files/README.txt
+            ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
+    COMMENT "Packing ${TOLVARIX_ZIP_NAME}.zip"
+    VERBATIM)
+  add_custom_target(tolvarix-zip ALL DEPENDS ${TOLVARIX_ZIP})
+  return()
+endif()
 
 if(NOT WIN32)
   # The manual pages, with the version filled in.

@@ -153,8 +153,10 @@ TStartupShow StartupShow();
 // Started minimized: the application window is minimized, and the main form is shown when it is
 // restored.
 void MinimizeApplication(HWND window);
-// Handles messages until the quit message PostQuit sent.
-void RunMessageLoop();
+// Handles messages until the quit message PostQuit sent, and returns true. Where the system runs
+// the loop itself and the program may not hold it up (a browser), it returns false at once: the
+// messages come later, as callbacks, after the program's start has returned.
+bool RunMessageLoop();
 void PostQuit();
 // A window that holds the mouse lets it go.
 void CancelMouseCapture();
@@ -164,7 +166,9 @@ void CancelMouseCapture();
 // is up; afterwards the window that was active is active again. `owner` is the application
 // window, or null when there is no application object; `mainForm` the main form's record, or null;
 // the box keeps off the task bar when `skipTaskbar` (where the system has no application window
-// that keeps it off). Returns when the box is closed, or at once when it cannot be shown.
+// that keeps it off). Returns when the box is closed, or at once when it cannot be shown; where the
+// program may not wait (a browser), it returns once the box is up, and the box stays up, modal,
+// until it is closed.
 void ShowErrorBox(HWND owner, const TNativeControl* mainForm, std::string_view text,
                   std::string_view caption, bool skipTaskbar);
 

@@ -6,6 +6,7 @@
 #include "platform/Forms.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/Backend.h"
 #include "platform/FormReader.h"
@@ -185,7 +186,7 @@ void TApplication::Run() {
       mainForm_->Show();
     }
   }
-  if (!terminated_) RunMessageLoop();
+  if (!terminated_) loopRunsOn_ = !RunMessageLoop();
 }
 
 void TApplication::Terminate() {
@@ -259,9 +260,12 @@ int RunProgram(std::string_view title, int argc, char** argv,
   return RunBackend(argc, argv, [&](const TEntryArguments& arguments) {
     int result = 0;
     try {
-      TApplication application;
+      auto application = std::make_unique<TApplication>();
       std::string commandLine(arguments.commandLine);
       result = entry(arguments.instance, nullptr, commandLine.data(), arguments.showCommand);
+      // A browser's loop runs on after the start returns: the application object, with its
+      // window, lives on with the page, which frees everything when it is closed.
+      if (application->LoopRunsOn()) static_cast<void>(application.release());
     } catch (...) {
       const CaughtError caught = RecoverCaughtError();
       ShowErrorBox(nullptr, nullptr, caught.text, title, false);

@@ -196,8 +196,12 @@ class TApplication : public TComponent {
   bool ShowMainForm = true;
 
   // Shows the main form, in the show state the program was started with, and handles messages
-  // until Terminate. Does nothing once terminated.
+  // until Terminate. Does nothing once terminated. Where the system runs the message loop itself
+  // (a browser), it returns once the form is shown, and the loop runs on without it.
   void Run();
+  // Whether the system's message loop runs on after Run returned: the application object, its
+  // forms and its error boxes then outlive the program's start, for as long as the loop runs.
+  bool LoopRunsOn() const { return loopRunsOn_; }
   // Marks the application terminated at once and ends Run's message loop once the running
   // handler returns.
   void Terminate();
@@ -230,6 +234,7 @@ class TApplication : public TComponent {
   void ShowErrorText(std::string_view text);
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool loopRunsOn_ = false;
   bool skipTaskbar_ = false;
   bool shutDown_ = false;
 };

@@ -24,3 +24,7 @@ PACKAGE_PACKAGES=(devscripts debhelper dpkg-dev lintian man-db desktop-file-util
                   librsvg2-bin binutils unzip)
 BUILD_PACKAGES+=(librsvg2-bin)
 TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}")
+# The page's tests: Debian's Chromium, headless, driven through its driver by Selenium for the
+# system's python3.
+BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)
+TEST_PACKAGES+=("${BROWSER_PACKAGES[@]}")

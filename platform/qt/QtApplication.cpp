@@ -50,8 +50,9 @@ TStartupShow StartupShow() {
 
 void MinimizeApplication(HWND) {}
 
-void RunMessageLoop() {
+bool RunMessageLoop() {
   QApplication::exec();
+  return true;
 }
 
 void PostQuit() {

@@ -168,14 +168,14 @@ void MinimizeApplication(HWND window) {
 
 // Takes the next message without waiting, and waits when there is none, so an idle program uses
 // no processor time; ends with WM_QUIT.
-void RunMessageLoop() {
+bool RunMessageLoop() {
   for (;;) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       WaitMessage();
       continue;
     }
-    if (message.message == WM_QUIT) return;
+    if (message.message == WM_QUIT) return true;
     if (IsShortCutMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);

@@ -1,0 +1,403 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The page in a real browser, used as a person uses it: every row of the window's scenario table
+through real keys and clicks, the error box, the keys a tab gets, a phone's screen, the page opened
+from a file, and the page offline once its service worker has taken control. Every control is
+found by its role and accessible name. Prints ok/FAIL/skip lines and the times to a ready field;
+ends non-zero on a failure.
+
+Usage: page.py PAGE_DIR [SCREENSHOT_DIR]
+"""
+import os
+import statistics
+import sys
+import time
+
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+
+from session import (Checks, Keys, Page, Server, browser_errors, find, find_all,
+                     start_browser, stop_browser, watch_ready, window_facts, actions)
+
+checks = Checks()
+log_errors = []
+
+
+def collect_log(driver, where):
+    log_errors.extend(f"{where}: {message}" for message in browser_errors(driver))
+
+
+def unselected(page, text):
+    """The selection a failed or blank command leaves: none, the caret after the typed text."""
+    return page.selection() == (len(text), len(text))
+
+
+def run_row(page, facts, row):
+    """One row of the scenario table on a freshly loaded page."""
+    name = row["name"]
+    page.open()
+    if row["before"] != facts["start_button"]:
+        page.click(row["before"])
+    page.type(row["typed"])
+    action = row["action"]
+    if action == "click":
+        page.click(row["button"])
+    elif action == "shortcut":
+        page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
+    elif action == "enter":
+        page.press(Keys.ENTER)
+    boxes = page.boxes()
+    if row["message"]:
+        if checks.check(f"{name}: one error box", len(boxes), 1):
+            box = boxes[0]
+            checks.check(f"{name}: box caption", box.accessible_name, facts["caption"])
+            checks.check(f"{name}: box message", page.box_message(box), row["message"])
+            ok = find(page.driver, "button", "OK", within=box)
+            actions(page.driver).move_to_element(ok).click().perform()
+            checks.check(f"{name}: OK closes the box", len(page.boxes()), 0)
+    else:
+        checks.check(f"{name}: no error box", len(boxes), 0)
+    checks.check(f"{name}: field", page.text(), row["field"])
+    if row["field"] != row["typed"]:
+        checks.check(f"{name}: the result selected", page.selection(), (0, len(row["field"])))
+    else:
+        checks.require(f"{name}: the text left unselected", unselected(page, row["typed"]),
+                       page.selection())
+    checks.require(f"{name}: the field keeps the focus", page.field_has_focus())
+    checks.check(f"{name}: the one button down", page.down(), [row["down"]])
+
+
+def start_state(page, facts):
+    print("== the page at start")
+    driver = page.driver
+    checks.check("title", driver.title, facts["caption"])
+    checks.require("the field found by its role and name", page.field is not None)
+    checks.check("buttons found by their role and names", sum(b is not None for b in page.buttons),
+                 len(facts["buttons"]))
+    if page.field is None or None in page.buttons:
+        return False
+    checks.check("the field shows the start text", page.text(), facts["field_start_text"])
+    checks.require("the field has the focus", page.field_has_focus())
+    checks.check("its text is selected", page.selection(), (0, len(facts["field_start_text"])))
+    checks.check("the start unit's button is down", page.down(), [facts["start_button"]])
+    for button, design in zip(page.buttons, facts["buttons"]):
+        checks.check(f"{design['hint']}: caption", button.text, design["caption"])
+        checks.check(f"{design['hint']}: tooltip", button.get_attribute("title"),
+                     f"{design['hint']} (Ctrl+{design['digit']})")
+        checks.check(f"{design['hint']}: aria-pressed", button.get_attribute("aria-pressed") in
+                     ("true", "false"), True)
+    checks.check("the field has no tooltip", page.field.get_attribute("title"), "")
+    form = find(driver, "region", facts["caption"])
+    checks.require("the form is a region named by the caption", form is not None)
+    if form is None:
+        return True
+    # The 96-DPI design in CSS pixels: the client area, the field across its top, the buttons in
+    # one row below it, in the bar's order, alike, down to the bottom edge.
+    area = form.rect
+    checks.check("client area", (area["width"], area["height"]),
+                 (facts["client_width"], facts["client_height"]))
+    field = page.field.rect
+    checks.check("the field at the top left, as wide as the window",
+                 (field["x"] - area["x"], field["y"] - area["y"], field["width"]),
+                 (0, 0, facts["client_width"]))
+    rects = [b.rect for b in page.buttons]
+    checks.check("the buttons in one row under the field",
+                 len({r["y"] for r in rects}) == 1 and rects[0]["y"] >= field["y"] +
+                 field["height"], True)
+    checks.check("the buttons left to right, alike in size",
+                 all(rects[i]["x"] + rects[i]["width"] == rects[i + 1]["x"] and
+                     (rects[i]["width"], rects[i]["height"]) ==
+                     (rects[i + 1]["width"], rects[i + 1]["height"])
+                     for i in range(len(rects) - 1)), True)
+    checks.check("the buttons end at the window's bottom edge",
+                 rects[0]["y"] + rects[0]["height"], area["y"] + area["height"])
+    checks.require("the buttons fit the window's width",
+                   rects[-1]["x"] + rects[-1]["width"] <= area["x"] + area["width"])
+    font = driver.execute_script(
+        "var s = getComputedStyle(arguments[0]); return [s.fontSize, s.fontWeight]", page.field)
+    checks.check("the field's font: 16 pixels, bold", font, ["16px", "700"])
+    return True
+
+
+def error_box(page, facts):
+    print("== the error box")
+    fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
+    product = next(r for r in facts["scenarios"] if r["action"] == "enter" and not r["message"]
+                   and r["field"] != r["typed"])
+    driver = page.driver
+    page.open()
+    page.type(fault["typed"])
+    page.press(Keys.ENTER)
+    time.sleep(0.3)
+    boxes = page.boxes()
+    if not checks.check("Enter opens one box, and the same key press leaves it open", len(boxes),
+                        1):
+        return
+    box = boxes[0]
+    checks.check("the box: role alertdialog, named by its caption",
+                 (box.aria_role, box.accessible_name), ("alertdialog", facts["caption"]))
+    checks.check("the box: the message", page.box_message(box), fault["message"])
+    buttons = find_all(driver, "button", within=box)
+    checks.check("the box: one button, OK", [b.accessible_name for b in buttons], ["OK"])
+    checks.require("the box has the focus", driver.switch_to.active_element == buttons[0])
+    checks.check("the box is modal", driver.execute_script(
+        "return arguments[0].matches(':modal')", box), True)
+    before = page.down()
+    page.click((before[0] + 1) % len(page.buttons))
+    page.press("7")
+    checks.check("a click behind the box goes nowhere", (page.down(), len(page.boxes())),
+                 (before, 1))
+    checks.check("a key goes to the box, not to the field", page.text(), fault["typed"])
+    page.press(Keys.ESCAPE)
+    checks.check("Esc closes the box", len(page.boxes()), 0)
+    checks.require("the focus is back in the field", page.field_has_focus())
+    checks.check("the text kept", page.text(), fault["typed"])
+    checks.require("the text left unselected, the caret after it",
+                   unselected(page, fault["typed"]), page.selection())
+    page.press("x")
+    checks.check("typing goes on where it was", page.text(), fault["typed"] + "x")
+
+    page.type(fault["typed"])
+    page.press(Keys.ENTER)
+    checks.check("the next fault opens a box of its own", len(page.boxes()), 1)
+    page.press(Keys.ENTER)
+    checks.check("Enter closes it (its OK)", len(page.boxes()), 0)
+    checks.require("the focus is back in the field", page.field_has_focus())
+
+    page.press(Keys.ENTER)
+    boxes = page.boxes()
+    if checks.check("Enter on the text kept opens one more", len(boxes), 1):
+        ok = find(driver, "button", "OK", within=boxes[0])
+        actions(driver).move_to_element(ok).click().perform()
+        checks.check("a click on OK closes it", len(page.boxes()), 0)
+        checks.require("the focus is back in the field", page.field_has_focus())
+    page.type(product["typed"])
+    page.press(Keys.ENTER)
+    checks.check("the next command works", (page.text(), page.selection()),
+                 (product["field"], (0, len(product["field"]))))
+
+
+def keys_in_a_tab(page, facts):
+    """The page in the second of two tabs: a shortcut converts and the tab stays the one shown,
+    where a browser that kept the key would have gone to the first tab."""
+    print("== the keys a tab gets")
+    driver = page.driver
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.execute_cdp_cmd("Page.bringToFront", {})
+    watch_ready(driver)
+    page.open()
+    for row in facts["scenarios"]:
+        if row["action"] != "shortcut" or row["message"] or row["before"] != facts["start_button"]:
+            continue
+        page.type(row["typed"])
+        page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
+        checks.check(f"in a tab, {row['name']}", page.text(), row["field"])
+        checks.check(f"in a tab, {row['name']}: the tab still shown",
+                     driver.execute_script("return document.visibilityState"), "visible")
+        page.open()
+    collect_log(driver, "keys in a tab")
+    driver.close()
+    driver.switch_to.window(first)
+
+
+def tap(driver, element):
+    touch = PointerInput(interaction.POINTER_TOUCH, "finger")
+    actions = ActionBuilder(driver, mouse=touch)
+    rect = element.rect
+    actions.pointer_action.move_to_location(int(rect["x"] + rect["width"] / 2),
+                                            int(rect["y"] + rect["height"] / 2))
+    actions.pointer_action.pointer_down().pointer_up()
+    actions.perform()
+
+
+def phone(page, facts, screenshots):
+    print("== on a phone: 390 x 844 CSS pixels, 3 device pixels each, touch")
+    driver = page.driver
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                  "maxTouchPoints": 5})
+    try:
+        page.open()
+        width = driver.execute_script("return document.documentElement.clientWidth")
+        checks.check("the viewport", width, 390)
+        form = find(driver, "region", facts["caption"]).rect
+        checks.require("the form fills the width", form["width"] >= width - 2 * 16,
+                       f"{form['width']} of {width}")
+        checks.check("the field as wide as the form", page.field.rect["width"], form["width"])
+        for button, design in zip(page.buttons, facts["buttons"]):
+            rect = button.rect
+            checks.require(f"{design['hint']}: at least 44 x 44",
+                           rect["width"] >= 44 and rect["height"] >= 44,
+                           f"{rect['width']} x {rect['height']}")
+        size = driver.execute_script(
+            "return parseFloat(getComputedStyle(arguments[0]).fontSize)", page.field)
+        checks.require("the field's text at least 16 pixels", size >= 16, f"{size}px")
+        checks.check("nothing scrolls sideways", driver.execute_script(
+            "return document.documentElement.scrollWidth <= document.documentElement.clientWidth"
+            " && document.body.scrollWidth <= document.documentElement.clientWidth"), True)
+        row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]
+                   and r["before"] == facts["start_button"])
+        page.type(row["typed"])
+        tap(driver, page.buttons[row["button"]])
+        checks.check(f"a tap: {row['name']}", (page.text(), page.down()),
+                     (row["field"], [row["down"]]))
+        checks.require("the field keeps the focus after a tap", page.field_has_focus())
+        if screenshots:
+            save_screenshot(driver, os.path.join(screenshots, "web-phone.png"), 390, 260)
+        fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
+        page.type(fault["typed"])
+        page.press(Keys.ENTER)
+        boxes = page.boxes()
+        if checks.check("the box on the phone", len(boxes), 1):
+            ok = find(driver, "button", "OK", within=boxes[0])
+            rect, box = ok.rect, boxes[0].rect
+            checks.require("its OK at least 44 x 44", rect["width"] >= 44 and rect["height"] >= 44,
+                           f"{rect['width']} x {rect['height']}")
+            checks.require("the box within the width", box["x"] >= 0 and
+                           box["x"] + box["width"] <= width)
+            tap(driver, ok)
+            checks.check("a tap on OK closes it", len(page.boxes()), 0)
+        collect_log(driver, "phone")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def save_screenshot(driver, path, width, height):
+    """The top left `width` x `height` CSS pixels of the page, at the device's pixel ratio."""
+    import base64
+    shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
+        "format": "png", "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+    with open(path, "wb") as out:
+        out.write(base64.b64decode(shot["data"]))
+    print(f"saved {path}")
+
+
+def desktop_screenshots(page, facts, screenshots):
+    driver = page.driver
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 640, "height": 200, "deviceScaleFactor": 1, "mobile": False})
+    try:
+        page.open()
+        row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]
+                   and r["before"] == facts["start_button"])
+        page.type(row["typed"])
+        page.click(row["button"])
+        save_screenshot(driver, os.path.join(screenshots, "web-desktop.png"), 640, 200)
+        fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
+        page.type(fault["typed"])
+        page.press(Keys.ENTER)
+        time.sleep(0.2)
+        save_screenshot(driver, os.path.join(screenshots, "web-error.png"), 640, 200)
+        page.press(Keys.ESCAPE)
+    finally:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def times_to_ready(page, count=5):
+    """The median time from navigation to the field with the focus over `count` loads."""
+    return statistics.median(page.open() for _ in range(count))
+
+
+def works(page, facts, where):
+    row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]
+               and r["before"] == facts["start_button"])
+    page.type(row["typed"])
+    page.click(row["button"])
+    checks.check(f"{where}: {row['name']}", (page.text(), page.down()),
+                 (row["field"], [row["down"]]))
+
+
+def sizes(page_dir):
+    """The page's files total at most 300 kB; their sizes as they are and gzipped."""
+    import gzip
+    print("== the page's files")
+    total = packed = 0
+    for name in sorted(os.listdir(page_dir)):
+        with open(os.path.join(page_dir, name), "rb") as file:
+            data = file.read()
+        zipped = len(gzip.compress(data, 9))
+        print(f"      {name}: {len(data)} bytes, {zipped} gzipped")
+        total += len(data)
+        packed += zipped
+    print(f"      all: {total} bytes, {packed} gzipped")
+    checks.require("the page's files total at most 300 kB", total <= 300_000, f"{total} bytes")
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__)
+        return 2
+    page_dir = os.path.abspath(sys.argv[1])
+    screenshots = sys.argv[2] if len(sys.argv) == 3 else None
+    facts = window_facts()
+    sizes(page_dir)
+    server = Server(page_dir)
+    driver = start_browser()
+    try:
+        page = Page(driver, facts, server.url)
+        first = page.wait_ready()
+        if not start_state(page, facts):
+            return checks.finish()
+        loaded = driver.execute_script(
+            "return performance.getEntriesByType('resource').map(function(e) { return e.name; })")
+        checks.check("nothing loaded from another origin",
+                     [url for url in loaded if not url.startswith(server.url)], [])
+        collect_log(driver, "start")
+
+        print(f"== the scenario table: {len(facts['scenarios'])} rows")
+        for row in facts["scenarios"]:
+            run_row(page, facts, row)
+        collect_log(driver, "scenarios")
+
+        error_box(page, facts)
+        collect_log(driver, "error box")
+        keys_in_a_tab(page, facts)
+        phone(page, facts, screenshots)
+        if screenshots:
+            desktop_screenshots(page, facts, screenshots)
+        served = times_to_ready(page)
+
+        print("== from a file")
+        page.url = "file://" + os.path.join(page_dir, "index.html")
+        opened = times_to_ready(page)
+        works(page, facts, "from a file")
+        checks.check("from a file: no service worker",
+                     driver.execute_script("return !!(navigator.serviceWorker && "
+                                           "navigator.serviceWorker.controller)"), False)
+        collect_log(driver, "from a file")
+
+        print("== offline, once the service worker has the page")
+        page.url = server.url
+        page.open()
+        deadline = time.monotonic() + 15
+        controlled = False
+        while not controlled and time.monotonic() < deadline:
+            controlled = driver.execute_script(
+                "return !!(navigator.serviceWorker && navigator.serviceWorker.controller)")
+            time.sleep(0.05)
+        checks.require("the service worker controls the page", controlled)
+        missing = [path for path, status in server.requests() if status >= 400]
+        checks.check("no request failed", missing, [])
+        checks.require("nothing asked for but the page's own files", all(
+            not path.startswith("http") for path, _ in server.requests()))
+        server.stop()
+        offline = page.open()
+        works(page, facts, "offline")
+        collect_log(driver, "offline")
+
+        print("== the browser's log")
+        checks.check("no error in the browser's log", log_errors, [])
+        print(f"time to a ready field: first load {first:.0f} ms; then, the median of 5 loads, "
+              f"served {served:.0f} ms, from a file {opened:.0f} ms, offline {offline:.0f} ms")
+    finally:
+        stop_browser(driver)
+        server.stop()
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
