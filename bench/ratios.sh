@@ -7,8 +7,8 @@
 # Usage: bench/ratios.sh [--check] [--preset PRESET] [REPETITIONS] [-- BENCHMARK OPTIONS...]
 #   REPETITIONS  runs of each benchmark the medians are taken over (default 10)
 #   --check      exit with status 1 when a target is not met
-#   --preset     the build to measure: linux (the default, the x87 type) or linux-soft (the
-#                software extended type)
+#   --preset     the build to measure: linux (the default: the x87 type, and the software one
+#                for WriteFixed) or linux-soft (the software extended type throughout)
 #   OPTIONS      passed on to tolvarix-bench, such as --benchmark_min_time=0.1
 # The JSON report is kept in build/PRESET/bench/ratios.json.
 set -euo pipefail
@@ -88,10 +88,10 @@ for name in sorted(family, key=family.get):
 # (numerator, denominator, target or None); a target is an upper bound on the ratio of the
 # medians. The ratio of the minimums is shown beside it: on a busy machine it is the steadier.
 RATIOS = [
-    ("ReadNumber/typed", "fast_float/typed", 0.9),
-    ("ReadNumber/results", "fast_float/results", 0.9),
-    ("WriteFixed/typical", "to_chars/typical", 0.3),
-    ("ScanOperation/ops", "sscanf/ops", 0.2),
+    ("ReadNumber/typed", "fast_float/typed", 0.8),
+    ("ReadNumber/results", "fast_float/results", 0.8),
+    ("WriteFixed/typical", "to_chars/typical", 0.25),
+    ("ScanOperation/ops", "sscanf/ops", 0.15),
     ("ReadNumber/typed", "strtod/typed", None),
     ("ReadNumber/typed", "from_chars/typed", None),
     ("ReadNumber/results", "strtod/results", None),
