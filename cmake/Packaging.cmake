@@ -29,7 +29,8 @@ if(EMSCRIPTEN)
   list(JOIN zip_inputs "|" zip_files)
   add_custom_command(OUTPUT ${TOLVARIX_ZIP} ${TOLVARIX_ZIP}.sha256
     COMMAND ${CMAKE_COMMAND} -D NAME=${TOLVARIX_ZIP_NAME} -D OUTPUT_DIR=${PROJECT_BINARY_DIR}
-            "-D FILES=${zip_files}" -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
+            -D DATE=${TOLVARIX_RELEASE_DATE} "-D FILES=${zip_files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
     DEPENDS tolvarix-page ${TOLVARIX_PAGE_STAMP} ${PROJECT_BINARY_DIR}/zip-files/README.txt
             ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
     COMMENT "Packing ${TOLVARIX_ZIP_NAME}.zip"
