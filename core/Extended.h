@@ -4,7 +4,7 @@
 // double and to single.
 //
 // The type has two implementations with one interface and the same bits for every operation:
-// X87Extended, the x87 unit's `long double` (x86 only), and SoftExtended, the same format in
+// X87Extended, the x87 unit's own 80-bit registers (x86 only), and SoftExtended, the same format in
 // integer arithmetic (every processor). `Extended` is the one the core computes with: the x87 on
 // x86 unless TOLVARIX_SOFT_EXTENDED is defined, the software one everywhere else. The routines of
 // this header are templates over the type, so that the tests run both through the same rules.
