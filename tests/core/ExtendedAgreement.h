@@ -16,22 +16,6 @@ namespace tolvarix::testing {
 
 namespace agreement_detail {
 
-template <class E>
-ExtendedBits Result(char operation, ExtendedBits a, ExtendedBits b) {
-  const E x = E::FromBits(a);
-  const E y = E::FromBits(b);
-  switch (operation) {
-    case '+':
-      return (x + y).Bits();
-    case '-':
-      return (x - y).Bits();
-    case '*':
-      return (x * y).Bits();
-    default:
-      return (x / y).Bits();
-  }
-}
-
 // Which of the six comparisons hold, one bit each.
 template <class E>
 unsigned Comparisons(ExtendedBits a, ExtendedBits b) {
@@ -47,12 +31,11 @@ unsigned Comparisons(ExtendedBits a, ExtendedBits b) {
 // quotient of the software type go to `keep`, to come back as operands.
 template <class Compare, class Keep>
 void CompareOperations(ExtendedBits a, ExtendedBits b, Compare&& compare, Keep&& keep) {
-  using agreement_detail::Result;
   static constexpr const char* kNames[] = {"+", "-", "*", "/"};
   static constexpr char kOperations[] = {'+', '-', '*', '/'};
   for (int i = 0; i < 4; ++i) {
-    const ExtendedBits soft = Result<SoftExtended>(kOperations[i], a, b);
-    compare(kNames[i], a, b, soft, Result<X87Extended>(kOperations[i], a, b));
+    const ExtendedBits soft = OperationBits<SoftExtended>(kOperations[i], a, b);
+    compare(kNames[i], a, b, soft, OperationBits<X87Extended>(kOperations[i], a, b));
     keep(soft);
   }
   compare("comparisons", a, b, agreement_detail::Comparisons<SoftExtended>(a, b),

@@ -46,6 +46,23 @@ constexpr ExtendedBits Canonical(ExtendedBits bits) {
   return bits;
 }
 
+// The bits of `a op b` for op one of + - * / (any other character divides), in the type E.
+template <class E>
+ExtendedBits OperationBits(char operation, ExtendedBits a, ExtendedBits b) {
+  const E x = E::FromBits(a);
+  const E y = E::FromBits(b);
+  switch (operation) {
+    case '+':
+      return (x + y).Bits();
+    case '-':
+      return (x - y).Bits();
+    case '*':
+      return (x * y).Bits();
+    default:
+      return (x / y).Bits();
+  }
+}
+
 namespace operands_detail {
 
 constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;

@@ -227,27 +227,11 @@ constexpr ArithmeticRow kArithmeticRows[] = {
 };
 // clang-format on
 
-template <class E>
-ExtendedBits Apply(char operation, ExtendedBits a, ExtendedBits b) {
-  const E x = E::FromBits(a);
-  const E y = E::FromBits(b);
-  switch (operation) {
-    case '+':
-      return (x + y).Bits();
-    case '-':
-      return (x - y).Bits();
-    case '*':
-      return (x * y).Bits();
-    default:
-      return (x / y).Bits();
-  }
-}
-
 TYPED_TEST(ExtendedTable, Arithmetic) {
   using E = TypeParam;
   for (const ArithmeticRow& row : kArithmeticRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(Apply<E>(row.operation, row.a, row.b), row.expected) << row.operation;
+    EXPECT_EQ(OperationBits<E>(row.operation, row.a, row.b), row.expected) << row.operation;
   }
 }
 
