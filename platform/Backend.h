@@ -141,8 +141,9 @@ bool FormWindowVisible(const TNativeControl& form);
 
 // ---- The application
 
-// The hidden application window (see TApplication::Handle): a window of the system's where the
-// system has one (Windows), a record of the backend's elsewhere.
+// The hidden application window (see TApplication::Handle): a window of the system's on Windows,
+// defined by the win32 backend; elsewhere a record of its caption, defined once in the shared
+// platform/Win32Api.cpp, not by the backend.
 HWND CreateApplicationWindow();
 void DestroyApplicationWindow(HWND window);
 void SetWindowCaption(HWND window, std::string_view caption);

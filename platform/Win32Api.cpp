@@ -1,11 +1,37 @@
 // SPDX-License-Identifier: MIT
 // The stand-ins of WinMain's Win32 calls on systems other than Windows (see Win32Api.h): the
-// application window's extended style is the application object's task-bar flag.
+// application window's extended style is the application object's task-bar flag. Also the hidden
+// application window itself there, which no window system shows: a record of its caption, the
+// application's title, the same for every backend but win32.
 #include "platform/Win32Api.h"
 
+#include <string>
+#include <string_view>
+
+#include "platform/Backend.h"
 #include "platform/Forms.h"
 
+struct tolvarix::WindowRecord {
+  std::string caption;
+};
+
 namespace tolvarix {
+
+HWND CreateApplicationWindow() {
+  return new WindowRecord{};
+}
+
+void DestroyApplicationWindow(HWND window) {
+  delete window;
+}
+
+void SetWindowCaption(HWND window, std::string_view caption) {
+  window->caption = std::string(caption);
+}
+
+std::string WindowCaption(HWND window) {
+  return window->caption;
+}
 
 LONG GetWindowLongA(HWND window, WindowLongIndex) {
   if (!Application || window != Application->Handle) return 0;

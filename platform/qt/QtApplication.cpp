@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The application operations of platform/Backend.h on Qt 6 Widgets: the application window, the
-// message loop, the error box, resources and the program's start.
+// The application operations of platform/Backend.h on Qt 6 Widgets: the message loop, the error
+// box, resources and the program's start. The hidden application window is the shared record of
+// platform/Win32Api.cpp, not a widget.
 //
-// Implements: the hidden application window as a record, not a widget, that holds the title;
-// Qt's message loop, which PostQuit ends; letting go of the mouse; the error box, a QMessageBox
-// that is modal for the whole application (so the program's windows take no input while it is
-// up), stays above the stay-on-top main window, keeps off the task bar and the pager with the
+// Implements: Qt's message loop, which PostQuit ends; letting go of the mouse; the error box, a
+// QMessageBox that is modal for the whole application (so the program's windows take no input while
+// it is up), stays above the stay-on-top main window, keeps off the task bar and the pager with the
 // task-bar flag, gives the active window back afterwards, and copies itself on Ctrl+C; resources
 // from Qt's resource system; and the start, which makes the QApplication, on a Wayland session
 // through XWayland.
@@ -27,22 +27,6 @@
 namespace tolvarix {
 
 // ---- The application
-
-HWND CreateApplicationWindow() {
-  return new WindowRecord{};
-}
-
-void DestroyApplicationWindow(HWND window) {
-  delete window;
-}
-
-void SetWindowCaption(HWND window, std::string_view caption) {
-  window->caption = std::string(caption);
-}
-
-std::string WindowCaption(HWND window) {
-  return window->caption;
-}
 
 TStartupShow StartupShow() {
   return TStartupShow::kNormal;

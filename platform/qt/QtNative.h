@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The records the Qt backend keeps behind the plain interface of platform/: the widget of each
-// control and the hidden application window, whose type Win32Api.h names. Only files of
-// platform/qt/ and the tests of the window see this header.
+// The record the Qt backend keeps behind the plain interface of platform/: the widget of each
+// control. Only files of platform/qt/ and the tests of the window see this header.
 #pragma once
 
 #include <QMargins>
@@ -11,11 +10,6 @@
 
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
-
-// The hidden application window: its caption, the application's title.
-struct tolvarix::WindowRecord {
-  std::string caption;
-};
 
 namespace tolvarix {
 

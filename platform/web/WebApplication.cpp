@@ -9,10 +9,10 @@
 // opens a modal <dialog> and returns without waiting for it: the dialog keeps every input from
 // the page while it is up, and its close event gives the focus back (WebDom.js).
 //
-// Implements: the hidden application window (a record of the title), the message loop as the
-// browser's, error boxes, and resources compiled into the program.
-// Left out: ending the program (a page lives until it is closed, and nothing of it needs saving),
-// the start-up show state (a page is shown as its tab is), and a mouse capture (none is taken).
+// Implements: the message loop as the browser's, error boxes, and resources compiled into the
+// program. Left out: ending the program (a page lives until it is closed, and nothing of it needs
+// saving), the start-up show state (a page is shown as its tab is), and a mouse capture (none is
+// taken).
 #include <exception>
 
 #include "platform/Backend.h"
@@ -22,22 +22,6 @@
 namespace tolvarix {
 
 // ---- The application
-
-HWND CreateApplicationWindow() {
-  return new WindowRecord{};
-}
-
-void DestroyApplicationWindow(HWND window) {
-  delete window;
-}
-
-void SetWindowCaption(HWND window, std::string_view caption) {
-  window->caption = std::string(caption);
-}
-
-std::string WindowCaption(HWND window) {
-  return window->caption;
-}
 
 TStartupShow StartupShow() {
   return TStartupShow::kNormal;

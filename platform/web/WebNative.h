@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The records the web backend keeps behind the plain interface of platform/: the element of each
-// control and the hidden application window. Only files of platform/web/ see this header.
+// The record the web backend keeps behind the plain interface of platform/: the element of each
+// control. Only files of platform/web/ see this header.
 #pragma once
 
 #include <span>
@@ -9,11 +9,6 @@
 
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
-
-// The hidden application window has no element: it is its title.
-struct tolvarix::WindowRecord {
-  std::string caption;
-};
 
 namespace tolvarix {
 
