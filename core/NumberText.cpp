@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -69,10 +70,6 @@ inline double DoubleMagnitude(double value) {
   double magnitude;
   std::memcpy(&magnitude, &bits, sizeof magnitude);
   return magnitude;
-}
-
-inline bool DoubleSignBit(double value) {
-  return (DoubleBits(value) >> 63) != 0;
 }
 
 struct Reading {
@@ -412,18 +409,31 @@ std::size_t WriteSpecial(const char* word, char* out) {
   return 4;
 }
 
+// The two digits of n < 100 as text, the first in the lower byte.
+inline std::uint64_t DigitPairText(std::uint32_t n) {
+  std::uint16_t text;
+  std::memcpy(&text, kDigitPairs + std::size_t{2} * n, sizeof text);
+  return text;
+}
+
 // The eight decimal digits of n < 10^8 as text, the first digit in the lowest byte: four pairs
-// of digits, each found by division by a constant (a multiplication) and looked up, the four
-// lookups independent of one another.
+// of digits looked up. The quotients of n by 10^2, 10^4 and 10^6 are each a multiplication by a
+// reciprocal of n itself, so that they, the pairs and the lookups do not wait for one another.
 inline std::uint64_t EightDigitsText(std::uint32_t n) {
-  const std::uint32_t high = n / 10000;
-  const std::uint32_t low = n % 10000;
-  const auto pair = [](std::uint32_t value) {
-    std::uint16_t text;
-    std::memcpy(&text, kDigitPairs + std::size_t{2} * value, sizeof text);
-    return static_cast<std::uint64_t>(text);
-  };
-  return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+  const std::uint32_t hundreds = n / 100;
+  const std::uint32_t tenThousands = n / 10000;
+  const std::uint32_t millions = n / 1000000;
+  return DigitPairText(millions) | DigitPairText(tenThousands - millions * 100) << 16 |
+         DigitPairText(hundreds - tenThousands * 100) << 32 |
+         DigitPairText(n - hundreds * 100) << 48;
+}
+
+// The six decimal digits of n < 10^6 as text, the first digit in the lowest byte, in the same way.
+inline std::uint64_t SixDigitsText(std::uint32_t n) {
+  const std::uint32_t hundreds = n / 100;
+  const std::uint32_t tenThousands = n / 10000;
+  return DigitPairText(tenThousands) | DigitPairText(hundreds - tenThousands * 100) << 16 |
+         DigitPairText(n - hundreds * 100) << 32;
 }
 
 inline void Store64(char* p, std::uint64_t word) {
@@ -439,6 +449,13 @@ inline char* WriteLeadingDigits(std::uint32_t n, char* p) {
     ++length;
   Store64(p, EightDigitsText(n) >> (8 * (8 - length)));
   return p + length;
+}
+
+// |value| * 10^6 rounded to extended and then to an integer (ties to even), for a magnitude below
+// 2^43, so that the integer is below 10^19: the digits of fixed notation with six decimals.
+inline std::uint64_t MicroUnits(double magnitude) {
+  return (WriterExtended::FromDouble(magnitude) * ExactPow10<WriterExtended>(kDecimals))
+      .RoundToUint64();
 }
 }  // namespace
 
@@ -507,9 +524,7 @@ std::size_t WriteFixedGeneral(double value, char* out) {
   // This is what the general path below gives for K <= 13, without the estimate of K.
   const double magnitude = DoubleMagnitude(value);
   if (magnitude < 0x1p43) {
-    const std::uint64_t scaled =
-        (WriterExtended::FromDouble(magnitude) * ExactPow10<WriterExtended>(kDecimals))
-            .RoundToUint64();
+    const std::uint64_t scaled = MicroUnits(magnitude);
     const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
     int length = 1;
     while (length < 13 && whole >= kPow10Integer[length])
@@ -590,31 +605,39 @@ std::size_t WriteFixedGeneral(double value, char* out) {
 }
 
 std::size_t WriteFixed(double value, char* out) {
-  // From 2^43 up, and for infinities and NaNs, the general path writes.
-  const double magnitude = DoubleMagnitude(value);
-  if (!(magnitude < 0x1p43)) return WriteFixedGeneral(value, out);
-  char* p = out;
-  if (DoubleSignBit(value)) *p++ = '-';
-  // The integer |value| * 10^6, rounded to extended and then to an integer, as the general path
-  // forms it; below 2^43 it is below 10^19. Its digits are written eight at a time.
-  const std::uint64_t scaled =
-      (WriterExtended::FromDouble(magnitude) * ExactPow10<WriterExtended>(kDecimals))
-          .RoundToUint64();
+  // |value| * 10^6 in double. Below 10^14 its unit in the last place is at most 2^-6, so it lies
+  // within 2^-6 of the exact product, in any rounding mode, and within 2^-5 of the product
+  // rounded to extended. Unless its fraction is that near one half, it therefore rounds to the
+  // same integer as the extended product, which is what the digits are made of; near one half
+  // the extended product is formed. From 10^14 up (10^8 before the point), and for infinities
+  // and NaNs, the general path writes.
+  const double magnitude = std::fabs(value);
+  const double approximate = magnitude * 1e6;
+  if (!(approximate < 1e14)) return WriteFixedGeneral(value, out);
+  const auto truncated = static_cast<std::int64_t>(approximate);
+  const double fraction = approximate - static_cast<double>(truncated);
+  // Rounded half up from twice the product: one conversion, without waiting for the fraction.
+  auto scaled =
+      static_cast<std::uint64_t>((static_cast<std::int64_t>(approximate + approximate) + 1) >> 1);
+  if (!(std::fabs(fraction - 0.5) > 0x1p-5)) scaled = MicroUnits(magnitude);
+  if (scaled >= kPow10Integer[8 + kDecimals]) return WriteFixedGeneral(value, out);
+
+  *out = '-';
+  char* p = out + (DoubleBits(value) >> 63);
   const std::uint64_t whole = scaled / kPow10Integer[kDecimals];
   const auto decimals = static_cast<std::uint32_t>(scaled - whole * kPow10Integer[kDecimals]);
-  if (whole < kPow10Integer[8]) {
-    p = WriteLeadingDigits(static_cast<std::uint32_t>(whole), p);
+  // Lengths in millimetres and inches mostly have one or two digits before the point: one
+  // lookup, without the eight-digit conversion.
+  if (whole < 100) {
+    const int length = whole < 10 ? 1 : 2;
+    Store64(p, DigitPairText(static_cast<std::uint32_t>(whole)) >> (8 * (2 - length)));
+    p += length;
   } else {
-    const std::uint64_t high = whole / kPow10Integer[8];
-    p = WriteLeadingDigits(static_cast<std::uint32_t>(high), p);
-    Store64(p, EightDigitsText(static_cast<std::uint32_t>(whole - high * kPow10Integer[8])));
-    p += 8;
+    p = WriteLeadingDigits(static_cast<std::uint32_t>(whole), p);
   }
-  *p++ = '.';
-  // Six decimals: the two leading zeros of the eight digits shifted out, and the two zero bytes
-  // shifted in end the text.
-  Store64(p, EightDigitsText(decimals) >> 16);
-  return static_cast<std::size_t>(p + kDecimals - out);
+  // The point, six decimals and the zero byte that ends the text, in one store.
+  Store64(p, '.' | SixDigitsText(decimals) << 8);
+  return static_cast<std::size_t>(p + 1 + kDecimals - out);
 }
 
 }  // namespace tolvarix

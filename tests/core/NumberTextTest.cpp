@@ -318,6 +318,9 @@ TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
                                 0.9999995,
                                 0.9999996,
                                 9.9999995,
+                                9.9999994,
+                                99.9999995,
+                                99.9999994,
                                 99999999.999999,
                                 99999999.9999996,
                                 100000000.0,
@@ -331,6 +334,20 @@ TEST_F(WriteFixedTest, TheShortcutWritesTheGeneralPathsText) {
     const auto divide = static_cast<int>(random() % 9);
     values.push_back(
         (Extended::FromDouble(fraction) * ExactPow10(scale) / ExactPow10(divide)).ToDouble());
+  }
+  // Near a tie of the sixth decimal, and near one half plus or minus 2^-5 of a unit of it, the
+  // bounds inside which the shortcut forms the extended product: a few units in the last place
+  // either side, with up to 14 digits in all.
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t limit = 1;
+    for (auto digits = random() % 15; digits > 0; --digits)
+      limit *= 10;
+    const double offsets[] = {0.5, 0.5 - 0x1p-5, 0.5 + 0x1p-5};
+    double value = (static_cast<double>(random() % limit) + offsets[random() % 3]) / 1e6;
+    const int steps = static_cast<int>(random() % 7) - 3;
+    for (int step = 0; step < std::abs(steps); ++step)
+      value = std::nextafter(value, steps < 0 ? 0.0 : 1e300);
+    values.push_back(value);
   }
   for (const double value : values) {
     for (const double signedValue : {value, -value}) {
