@@ -268,42 +268,67 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
   return true;
 }
 
-// A power of ten 10^d, d <= 7, for ShortToDouble: as a double (exact), as an integer, and the
-// smallest remainder that puts a quotient by it too near a midpoint: ceil(10^d * 2047 / 4096).
+// ceil(2^k / divisor) for a quotient below 2^64, at compile time without a 128-bit integer: one
+// bit at a time.
+constexpr std::uint64_t CeilPowerOfTwoQuotient(int k, std::uint64_t divisor) {
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 1;  // 2^0, doubled k times
+  for (int bit = 0; bit < k; ++bit) {
+    remainder *= 2;
+    quotient *= 2;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
+    }
+  }
+  return quotient + (remainder != 0 ? 1 : 0);
+}
+
+// A power of ten 10^d, d <= 7, for ShortToDouble: as a double (exact), and its reciprocal
+// ceil(2^(64 + w) / 10^d) with w such that it has its top bit set.
 struct ShortPower {
   double value;
-  std::uint32_t integer;
-  std::uint32_t near;
+  std::uint64_t reciprocal;
 };
+
+constexpr ShortPower MakeShortPower(int d) {
+  std::uint64_t power = 1;
+  for (int i = 0; i < d; ++i)
+    power *= 10;
+  int w = 0;  // the bits of 10^d less one
+  while ((std::uint64_t{2} << w) <= power)
+    ++w;
+  return {static_cast<double>(power), CeilPowerOfTwoQuotient(64 + w, power)};
+}
+
 constexpr ShortPower kShortPowers[8] = {
-    {1e0, 1, 1},        {1e1, 10, 5},         {1e2, 100, 50},         {1e3, 1000, 500},
-    {1e4, 10000, 4998}, {1e5, 100000, 49976}, {1e6, 1000000, 499756}, {1e7, 10000000, 4997559},
+    MakeShortPower(0), MakeShortPower(1), MakeShortPower(2), MakeShortPower(3),
+    MakeShortPower(4), MakeShortPower(5), MakeShortPower(6), MakeShortPower(7),
 };
 
 // The value of a number ReadShort took, the same bits as PlainToDouble gives: M / 10^d rounded
 // to extended and then to double. M is below 10^15 and 10^d at most 10^7, both exact as doubles,
-// so the double division gives q, the quotient rounded once, correctly. The two roundings give
-// another double only when the quotient lies within half a unit of the extended format, 2^-12 of
-// a unit of q, of the midpoint between q and its neighbour. How far it lies is known exactly from
-// the remainder: with q = Q * 2^s (s < 0 here), R = M * 2^-s - Q * 10^d is an integer of
-// magnitude at most 10^d / 2 < 2^23, so the low 32 bits of each term are enough, and the quotient
-// is that near the midpoint when |R| >= 10^d * (1/2 - 2^-12). Then, or when q is a power of two
-// (where the neighbour below is nearer), the extended division decides as PlainToDouble does.
+// so the double division gives the quotient rounded once, correctly. The two roundings give
+// another double only when the rounding to extended lands on the midpoint between two doubles:
+// when the quotient's 64-bit significand S ends, in the 11 bits that the double drops, in 0x3FF
+// (rounding up to the midpoint) or 0x400. S is estimated without waiting for the division: M,
+// shifted to its top bit, times the reciprocal of 10^d, which is less than one unit too large, is
+// a 128-bit product at most 2^64 above the exact one. Its top 64 bits, or the 64 below its top
+// bit when it is below 2^127, are then S or at most two units above it; both readings are tried,
+// and one ending in 0x3FF to 0x402 sends the number to the extended division, which decides as
+// PlainToDouble does.
 inline double ShortToDouble(const PlainNumber& number) {
   const auto mantissa = static_cast<std::int64_t>(number.mantissa);
-  if (number.exponent == 0) {
+  if (number.exponent == 0 || mantissa == 0) {
     const auto magnitude = static_cast<double>(mantissa);
     return number.negative ? -magnitude : magnitude;
   }
   const ShortPower& power = kShortPowers[-number.exponent];
   double magnitude = static_cast<double>(mantissa) / power.value;
-  const std::uint64_t bits = DoubleBits(magnitude);
-  // -s is 9 or more here; from 32 on, M * 2^-s is 0 in the low 32 bits.
-  const int shift = 1075 - static_cast<int>(bits >> 52);
-  const auto scaled = static_cast<std::uint32_t>(number.mantissa << std::min(shift, 63));
-  const std::uint32_t remainder = scaled - static_cast<std::uint32_t>(bits) * power.integer;
-  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
-  if (remainder + (power.near - 1) >= 2 * power.near - 1 || (bits & kFraction) == 0) {
+  const soft_extended_detail::Wide product = soft_extended_detail::MultiplyWide(
+      number.mantissa << std::countl_zero(number.mantissa), power.reciprocal);
+  const std::uint64_t shifted = product.high << 1 | product.low >> 63;
+  if (((product.high - 0x3FF) & 0x7FF) < 4 || ((shifted - 0x3FF) & 0x7FF) < 4) {
     magnitude = (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();
   }
   return number.negative ? -magnitude : magnitude;
