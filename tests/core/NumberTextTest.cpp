@@ -145,6 +145,12 @@ TEST_F(ReadNumberTest, AShortNumberNearAMidpointIsRoundedTwice) {
       {"1864121.582574", 0x1.c71b9952391d6p+20, 0x1.c71b9952391d5p+20},
       {"-758114.513003", -0x1.722c506a85448p+19, -0x1.722c506a85447p+19},
       {"6601335.442851x", 0x1.92e9ddc57abb8p+22, 0x1.92e9ddc57abb9p+22},
+      // Rounded up to the midpoint from the last 64-bit significand below it, and down to it
+      // from the first above: the 11 bits the double drops were 0x3FF and 0x400.
+      {"8767.831502", 0x1.11fea6ea85448p+13, 0x1.11fea6ea85447p+13},
+      {"33916.935383", 0x1.08f9deea85448p+15, 0x1.08f9deea85447p+15},
+      {"0.6082399", 0x1.376b385d3e9f8p-1, 0x1.376b385d3e9f7p-1},
+      {"0.8650505", 0x1.bae7e62dc6e2ap-1, 0x1.bae7e62dc6e2bp-1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Bits(ReadNumber(c.text)), Bits(c.twice)) << c.text;
