@@ -208,25 +208,26 @@ inline std::uint64_t LoadWord(const char* p, std::size_t size) {
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
 // The digits at the start of a word of bytes. `values` is the word with '0' taken from every
-// byte; `count` is the number of digits before the first byte that is no digit (8 when all are).
+// byte; `noDigit` has the top bit of every byte that is no digit set.
 struct DigitRun {
   std::uint64_t values;
-  int count;
+  std::uint64_t noDigit;
+  // The number of digits before the first byte that is no digit (8 when all are).
+  int Count() const { return noDigit == 0 ? 8 : std::countr_zero(noDigit) / 8; }
 };
 
 inline DigitRun DigitsOf(std::uint64_t word) {
   const std::uint64_t values = word ^ (kEveryByte * '0');
   // A byte is no digit when its value is 10 or more: adding 0x76 to its low seven bits (which
   // never carries into the next byte) or its own top bit shows that in its top bit.
-  const std::uint64_t noDigit =
-      (((values & (kEveryByte * 0x7F)) + kEveryByte * 0x76) | values) & (kEveryByte * 0x80);
-  return {values, noDigit == 0 ? 8 : std::countr_zero(noDigit) / 8};
+  return {values,
+          (((values & (kEveryByte * 0x7F)) + kEveryByte * 0x76) | values) & (kEveryByte * 0x80)};
 }
 
 // The decimal value of the first `count` digits of a run, 0 <= count <= 7.
-inline std::uint64_t ValueOf(const DigitRun& run) {
+inline std::uint64_t ValueOf(const DigitRun& run, int count) {
   // Right-aligned, the first digit most significant: leading zero bytes fill the front.
-  std::uint64_t digits = run.values << (8 * (7 - run.count)) << 8;
+  std::uint64_t digits = run.values << (8 * (7 - count)) << 8;
   digits = digits * 10 + (digits >> 8);  // pairs of digits in every other byte
   return ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
           ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
@@ -247,9 +248,15 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
     const std::size_t rest = static_cast<std::size_t>(end - p);
     if (rest >= 4) {
       const DigitRun fraction = DigitsOf(LoadWord(p, rest));
-      if (fraction.count == 8) return false;
-      mantissa = mantissa * kPow10Integer[fraction.count] + ValueOf(fraction);
-      decimals = fraction.count;
+      // Usually the digits run to the end of the text: then their count is known before the
+      // bytes are examined, and only the test waits for them.
+      if (rest < 8 && (fraction.noDigit & ((std::uint64_t{1} << (8 * rest)) - 1)) == 0) {
+        decimals = static_cast<int>(rest);
+      } else {
+        decimals = fraction.Count();
+        if (decimals == 8) return false;
+      }
+      mantissa = mantissa * kPow10Integer[decimals] + ValueOf(fraction, decimals);
       p += decimals;
     } else {
       const char* const fraction = p;
