@@ -216,26 +216,35 @@ struct DigitRun {
   int Count() const { return noDigit == 0 ? 8 : std::countr_zero(noDigit) / 8; }
 };
 
-inline DigitRun DigitsOf(std::uint64_t word) {
-  const std::uint64_t values = word ^ (kEveryByte * '0');
-  // A byte is no digit when its value is 10 or more: adding 0x76 to its low seven bits (which
-  // never carries into the next byte) or its own top bit shows that in its top bit.
-  return {values,
-          (((values & (kEveryByte * 0x7F)) + kEveryByte * 0x76) | values) & (kEveryByte * 0x80)};
+// The run of a word whose bytes had '0' taken from them. A byte is no digit when its value is 10
+// or more: adding 0x76 to it, or its own top bit, shows that in its top bit. A byte of 0x8A or
+// more carries into the next one, but it is no digit itself, so that only bytes after the first
+// that is no digit can be misread.
+inline DigitRun DigitsOfValues(std::uint64_t values) {
+  return {values, ((values + kEveryByte * 0x76) | values) & (kEveryByte * 0x80)};
 }
 
-// The decimal value of the first `count` digits of a run, 0 <= count <= 7.
-inline std::uint64_t ValueOf(const DigitRun& run, int count) {
-  // Right-aligned, the first digit most significant: leading zero bytes fill the front.
-  std::uint64_t digits = run.values << (8 * (7 - count)) << 8;
+inline DigitRun DigitsOf(std::uint64_t word) {
+  return DigitsOfValues(word ^ (kEveryByte * '0'));
+}
+
+// The decimal value of digits in the top bytes of a word, the first digit most significant, with
+// zero bytes below them.
+inline std::uint64_t ValueOfTop(std::uint64_t digits) {
   digits = digits * 10 + (digits >> 8);  // pairs of digits in every other byte
   return ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
           ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
          32;
 }
 
+// The decimal value of the first `count` digits of a run, 0 <= count <= 7.
+inline std::uint64_t ValueOf(const DigitRun& run, int count) {
+  return ValueOfTop(run.values << (8 * (7 - count)) << 8);
+}
+
 // Reads the common number at `p`, or takes nothing and returns false.
 inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
+  const char* const text = p;
   number.negative = false;
   if (p != end && (*p == '-' || *p == '+')) number.negative = *p++ == '-';
   const char* const start = p;
@@ -246,10 +255,20 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
   if (p != end && *p == '.') {
     ++p;
     const std::size_t rest = static_cast<std::size_t>(end - p);
-    if (rest >= 4) {
+    // Usually the digits run to the end of the text: then their count is known before the bytes
+    // are examined, and only the test waits for them. When eight bytes end the text, 4 to 7 such
+    // digits are the top bytes of those eight, with the bytes below them cleared; anything else
+    // after them is left to the general path.
+    if (rest >= 4 && rest < 8 && end - text >= 8) {
+      const int below = 8 * (8 - static_cast<int>(rest));
+      const DigitRun tail =
+          DigitsOfValues((Load64(end - 8) ^ (kEveryByte * '0')) >> below << below);
+      if (tail.noDigit != 0) return false;
+      decimals = static_cast<int>(rest);
+      mantissa = mantissa * kPow10Integer[decimals] + ValueOfTop(tail.values);
+      p = end;
+    } else if (rest >= 4) {
       const DigitRun fraction = DigitsOf(LoadWord(p, rest));
-      // Usually the digits run to the end of the text: then their count is known before the
-      // bytes are examined, and only the test waits for them.
       if (rest < 8 && (fraction.noDigit & ((std::uint64_t{1} << (8 * rest)) - 1)) == 0) {
         decimals = static_cast<int>(rest);
       } else {
@@ -324,6 +343,12 @@ constexpr ShortPower kShortPowers[8] = {
 // bit when it is below 2^127, are then S or at most two units above it; both readings are tried,
 // and one ending in 0x3FF to 0x402 sends the number to the extended division, which decides as
 // PlainToDouble does.
+//
+// With at most four decimals that never happens. Those 11 bits and the one after them lie past
+// the first d bits after the binary point (M < 10^15 keeps the quotient below 2^50), where what
+// follows the point is a fraction r / 5^d; 0x3FF rounding up needs eleven ones in a row there,
+// and 0x400 with more bits after it ten zeros, so that r / 5^d would lie within 2^-10 of 0 or 1
+// without being 0: impossible while 5^d < 2^10.
 inline double ShortToDouble(const PlainNumber& number) {
   const auto mantissa = static_cast<std::int64_t>(number.mantissa);
   if (number.exponent == 0 || mantissa == 0) {
@@ -332,6 +357,7 @@ inline double ShortToDouble(const PlainNumber& number) {
   }
   const ShortPower& power = kShortPowers[-number.exponent];
   double magnitude = static_cast<double>(mantissa) / power.value;
+  if (number.exponent >= -4) return number.negative ? -magnitude : magnitude;
   const soft_extended_detail::Wide product = soft_extended_detail::MultiplyWide(
       number.mantissa << std::countl_zero(number.mantissa), power.reciprocal);
   const std::uint64_t shifted = product.high << 1 | product.low >> 63;
