@@ -2,6 +2,7 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -152,6 +153,86 @@ inline bool ReadPlain(const char* p, const char* end, PlainNumber& number) {
   return true;
 }
 
+// ceil(2^k / divisor) for a quotient below 2^64, at compile time without a 128-bit integer: one
+// bit at a time.
+constexpr std::uint64_t CeilPowerOfTwoQuotient(int k, std::uint64_t divisor) {
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 1;  // 2^0, doubled k times
+  for (int bit = 0; bit < k; ++bit) {
+    remainder *= 2;
+    quotient *= 2;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
+    }
+  }
+  return quotient + (remainder != 0 ? 1 : 0);
+}
+
+// The reciprocal of 10^d, 1 <= d <= 27, as a 64-bit number with its top bit set:
+// ceil(2^(64 + w) / 10^d) for 2^w <= 10^d < 2^(w + 1). As 10^d = 2^d * 5^d and 5^27 < 2^63, it
+// is ceil(2^(64 + w - d) / 5^d).
+struct DecimalReciprocal {
+  std::uint64_t reciprocal;
+  int bits;  // w
+};
+
+constexpr DecimalReciprocal MakeDecimalReciprocal(int d) {
+  std::uint64_t power = 1;  // 5^d
+  for (int i = 0; i < d; ++i)
+    power *= 5;
+  int bits = 0;
+  while (bits < 63 && (std::uint64_t{2} << bits) <= power)
+    ++bits;
+  return {CeilPowerOfTwoQuotient(64 + bits, power), d + bits};
+}
+
+constexpr auto kDecimalReciprocals = [] {
+  std::array<DecimalReciprocal, 28> table{};
+  for (int d = 1; d < 28; ++d)
+    table[static_cast<std::size_t>(d)] = MakeDecimalReciprocal(d);
+  return table;
+}();
+
+// The 64-bit significand S of M / 10^d, M != 0 and 1 <= d <= 27, estimated from above: M shifted
+// to its top bit times the reciprocal of 10^d, less than one unit too large, is a 128-bit product
+// at most 2^64 above the exact one, so its top 64 bits, or the 64 below its top bit when it is
+// below 2^127, are S or at most two units above it. M / 10^d is about S * 2^(exponent - 63).
+struct QuotientEstimate {
+  std::uint64_t significand;
+  int exponent;
+};
+
+inline QuotientEstimate EstimateQuotient(std::uint64_t mantissa, int decimals) {
+  const DecimalReciprocal& power = kDecimalReciprocals[static_cast<std::size_t>(decimals)];
+  const int shift = std::countl_zero(mantissa);
+  const soft_extended_detail::Wide product =
+      soft_extended_detail::MultiplyWide(mantissa << shift, power.reciprocal);
+  const auto top = static_cast<int>(product.high >> 63);
+  return {top != 0 ? product.high : product.high << 1 | product.low >> 63,
+          62 - shift - power.bits + top};
+}
+
+// M / 10^d rounded to extended and then to single, for M != 0 below 2^64 and 1 <= d <= 27, so
+// that the quotient is a normal single: from the estimate of its 64-bit significand S, whose top
+// 24 bits rounded by the 40 below them are the single's. The two roundings in a row round S or
+// S + 1; both, and the estimate, lie within three units, which give one single unless they reach
+// the tie between two singles (40 bits 0x8000000000). Only then is the quotient formed in the
+// extended type.
+inline float QuotientToSingle(std::uint64_t mantissa, int decimals) {
+  const QuotientEstimate quotient = EstimateQuotient(mantissa, decimals);
+  constexpr std::uint64_t kLow40 = (std::uint64_t{1} << 40) - 1;
+  if (((quotient.significand - 0x7FFFFFFFFE) & kLow40) < 6) [[unlikely]] {
+    return (Extended::FromUint64(mantissa) / ExactPow10(decimals)).ToFloat();
+  }
+  const auto exponent = static_cast<std::uint32_t>(quotient.exponent + 127 - 1);
+  const auto bits = (exponent << 23) + static_cast<std::uint32_t>(quotient.significand >> 40) +
+                    static_cast<std::uint32_t>(quotient.significand >> 39 & 1);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 // A plain number of at most 27 decimals, as DecimalValue forms it: the value is zero or lies
 // between 10^-27 and 10^19, far from the edges of the double range, so the plain rounding to
 // double narrows it exactly as NarrowToDouble would. An integer needs no extended step at all:
@@ -171,10 +252,9 @@ inline bool PlainToDouble(const PlainNumber& number, double& result) {
 // rounding it to single at once.
 inline bool PlainToSingle(const PlainNumber& number, float& result) {
   if (number.exponent < -27) return false;
-  const Extended mantissa = Extended::FromUint64(number.mantissa);
-  const float magnitude = number.exponent == 0
-                              ? mantissa.ToFloat()
-                              : (mantissa / ExactPow10(-number.exponent)).ToFloat();
+  const float magnitude = number.exponent == 0 || number.mantissa == 0
+                              ? Extended::FromUint64(number.mantissa).ToFloat()
+                              : QuotientToSingle(number.mantissa, -number.exponent);
   result = number.negative ? -magnitude : magnitude;
   return true;
 }
@@ -294,43 +374,8 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
   return true;
 }
 
-// ceil(2^k / divisor) for a quotient below 2^64, at compile time without a 128-bit integer: one
-// bit at a time.
-constexpr std::uint64_t CeilPowerOfTwoQuotient(int k, std::uint64_t divisor) {
-  std::uint64_t quotient = 0;
-  std::uint64_t remainder = 1;  // 2^0, doubled k times
-  for (int bit = 0; bit < k; ++bit) {
-    remainder *= 2;
-    quotient *= 2;
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      ++quotient;
-    }
-  }
-  return quotient + (remainder != 0 ? 1 : 0);
-}
-
-// A power of ten 10^d, d <= 7, for ShortToDouble: as a double (exact), and its reciprocal
-// ceil(2^(64 + w) / 10^d) with w such that it has its top bit set.
-struct ShortPower {
-  double value;
-  std::uint64_t reciprocal;
-};
-
-constexpr ShortPower MakeShortPower(int d) {
-  std::uint64_t power = 1;
-  for (int i = 0; i < d; ++i)
-    power *= 10;
-  int w = 0;  // the bits of 10^d less one
-  while ((std::uint64_t{2} << w) <= power)
-    ++w;
-  return {static_cast<double>(power), CeilPowerOfTwoQuotient(64 + w, power)};
-}
-
-constexpr ShortPower kShortPowers[8] = {
-    MakeShortPower(0), MakeShortPower(1), MakeShortPower(2), MakeShortPower(3),
-    MakeShortPower(4), MakeShortPower(5), MakeShortPower(6), MakeShortPower(7),
-};
+// 10^0 .. 10^7 as doubles (exact), for ShortToDouble.
+constexpr double kShortPowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 
 // The value of a number ReadShort took, the same bits as PlainToDouble gives: M / 10^d rounded
 // to extended and then to double. M is below 10^15 and 10^d at most 10^7, both exact as doubles,
@@ -355,11 +400,11 @@ inline double ShortToDouble(const PlainNumber& number) {
     const auto magnitude = static_cast<double>(mantissa);
     return number.negative ? -magnitude : magnitude;
   }
-  const ShortPower& power = kShortPowers[-number.exponent];
-  double magnitude = static_cast<double>(mantissa) / power.value;
+  double magnitude = static_cast<double>(mantissa) / kShortPowers[-number.exponent];
   if (number.exponent >= -4) return number.negative ? -magnitude : magnitude;
   const soft_extended_detail::Wide product = soft_extended_detail::MultiplyWide(
-      number.mantissa << std::countl_zero(number.mantissa), power.reciprocal);
+      number.mantissa << std::countl_zero(number.mantissa),
+      kDecimalReciprocals[static_cast<std::size_t>(-number.exponent)].reciprocal);
   const std::uint64_t shifted = product.high << 1 | product.low >> 63;
   if (((product.high - 0x3FF) & 0x7FF) < 4 || ((shifted - 0x3FF) & 0x7FF) < 4) {
     magnitude = (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();

@@ -262,6 +262,30 @@ TEST_F(ScanOperationTest, ScansTheDocumentedCases) {
   }
 }
 
+TEST_F(ScanOperationTest, AnOperandNearASingleMidpointIsRoundedTwice) {
+  // As for double, but between two singles: the rounding to extended lands on the midpoint and
+  // the tie goes to even, one unit from the correctly rounded single (the third column). Such
+  // quotients need 18 decimals or more; each is the first and the second operand.
+  struct Case {
+    const char* text;
+    std::uint32_t twice;
+    std::uint32_t once;
+  };
+  const Case cases[] = {
+      {"5.935544252395629883", 0x40BDEFFA, 0x40BDEFFB},
+      {"0.5659002363681793213", 0x3F10DED6, 0x3F10DED7},
+      {"0.7781237065792083740", 0x3F47331E, 0x3F47331D},
+      {"9.324361324310302734", 0x41153096, 0x41153095},
+  };
+  for (const Case& c : cases) {
+    Operation items{};
+    ASSERT_EQ(ScanOperation(std::string(c.text) + "*" + c.text, items), 3) << c.text;
+    EXPECT_EQ(Bits(items.first), c.twice) << c.text;
+    EXPECT_EQ(Bits(items.second), c.twice) << c.text;
+    EXPECT_NE(c.twice, c.once) << c.text;
+  }
+}
+
 TEST_F(ScanOperationTest, AnOverflowingOperandFaultsBeforeTheNextIsRead) {
   Operation items{1.0f, '?', 2.0f};
   EXPECT_THROW(ScanOperation("2e4932*1", items), EOverflow);
