@@ -374,8 +374,11 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
   return true;
 }
 
-// 10^0 .. 10^7 as doubles (exact), for ShortToDouble.
-constexpr double kShortPowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+// 10^0 .. 10^7 as doubles (exact), for ShortToDouble, positive and negative: a quotient by one of
+// them takes the number's sign without a branch on it, the sign being known long before the
+// quotient.
+constexpr double kShortPowers[2][8] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7},
+                                       {-1e0, -1e1, -1e2, -1e3, -1e4, -1e5, -1e6, -1e7}};
 
 // The value of a number ReadShort took, the same bits as PlainToDouble gives: M / 10^d rounded
 // to extended and then to double. M is below 10^15 and 10^d at most 10^7, both exact as doubles,
@@ -395,21 +398,20 @@ constexpr double kShortPowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 // and 0x400 with more bits after it ten zeros, so that r / 5^d would lie within 2^-10 of 0 or 1
 // without being 0: impossible while 5^d < 2^10.
 inline double ShortToDouble(const PlainNumber& number) {
-  const auto mantissa = static_cast<std::int64_t>(number.mantissa);
-  if (number.exponent == 0 || mantissa == 0) {
-    const auto magnitude = static_cast<double>(mantissa);
-    return number.negative ? -magnitude : magnitude;
-  }
-  double magnitude = static_cast<double>(mantissa) / kShortPowers[-number.exponent];
-  if (number.exponent >= -4) return number.negative ? -magnitude : magnitude;
+  // An integer is divided by one, which changes nothing but its sign, and so is zero.
+  double value = static_cast<double>(static_cast<std::int64_t>(number.mantissa)) /
+                 kShortPowers[number.negative][-number.exponent];
+  if (number.exponent >= -4) return value;
   const soft_extended_detail::Wide product = soft_extended_detail::MultiplyWide(
-      number.mantissa << std::countl_zero(number.mantissa),
+      number.mantissa << std::countl_zero(number.mantissa | 1),
       kDecimalReciprocals[static_cast<std::size_t>(-number.exponent)].reciprocal);
   const std::uint64_t shifted = product.high << 1 | product.low >> 63;
   if (((product.high - 0x3FF) & 0x7FF) < 4 || ((shifted - 0x3FF) & 0x7FF) < 4) {
-    magnitude = (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();
+    const double magnitude =
+        (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();
+    value = number.negative ? -magnitude : magnitude;
   }
-  return number.negative ? -magnitude : magnitude;
+  return value;
 }
 
 // Reads one number starting at `p`: blanks, an optional sign, then either one of the special
