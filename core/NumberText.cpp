@@ -329,8 +329,11 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
   if (p != end && (*p == '-' || *p == '+')) number.negative = *p++ == '-';
   const char* const start = p;
   std::uint64_t mantissa = 0;
-  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
-    mantissa = mantissa * 10 + digit;
+  if (p != end && static_cast<unsigned char>(*p) - 48u < 10) {
+    mantissa = static_cast<unsigned char>(*p++) - 48u;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
+      mantissa = mantissa * 10 + digit;
+  }
   int decimals = 0;
   if (p != end && *p == '.') {
     ++p;
