@@ -329,6 +329,7 @@ inline bool ReadShort(const char* p, const char* end, PlainNumber& number) {
   if (p != end && (*p == '-' || *p == '+')) number.negative = *p++ == '-';
   const char* const start = p;
   std::uint64_t mantissa = 0;
+  // The first digit starts the mantissa without a multiplication on its way.
   if (p != end && static_cast<unsigned char>(*p) - 48u < 10) {
     mantissa = static_cast<unsigned char>(*p++) - 48u;
     for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p)
