@@ -393,29 +393,24 @@ constexpr double kShortPowers[2][8] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7},
 // shifted to its top bit, times the reciprocal of 10^d, which is less than one unit too large, is
 // a 128-bit product at most 2^64 above the exact one. Its top 64 bits, or the 64 below its top
 // bit when it is below 2^127, are then S or at most two units above it; both readings are tried,
-// and one ending in 0x3FF to 0x402 sends the number to the extended division, which decides as
-// PlainToDouble does.
+// and for one ending in 0x3FF to 0x402 the shortcut gives up (returns false), leaving the number
+// to the general path.
 //
 // With at most four decimals that never happens. Those 11 bits and the one after them lie past
 // the first d bits after the binary point (M < 10^15 keeps the quotient below 2^50), where what
 // follows the point is a fraction r / 5^d; 0x3FF rounding up needs eleven ones in a row there,
 // and 0x400 with more bits after it ten zeros, so that r / 5^d would lie within 2^-10 of 0 or 1
 // without being 0: impossible while 5^d < 2^10.
-inline double ShortToDouble(const PlainNumber& number) {
+inline bool ShortToDouble(const PlainNumber& number, double& value) {
   // An integer is divided by one, which changes nothing but its sign, and so is zero.
-  double value = static_cast<double>(static_cast<std::int64_t>(number.mantissa)) /
-                 kShortPowers[number.negative][-number.exponent];
-  if (number.exponent >= -4) return value;
+  value = static_cast<double>(static_cast<std::int64_t>(number.mantissa)) /
+          kShortPowers[number.negative][-number.exponent];
+  if (number.exponent >= -4) return true;
   const soft_extended_detail::Wide product = soft_extended_detail::MultiplyWide(
       number.mantissa << std::countl_zero(number.mantissa | 1),
       kDecimalReciprocals[static_cast<std::size_t>(-number.exponent)].reciprocal);
   const std::uint64_t shifted = product.high << 1 | product.low >> 63;
-  if (((product.high - 0x3FF) & 0x7FF) < 4 || ((shifted - 0x3FF) & 0x7FF) < 4) {
-    const double magnitude =
-        (Extended::FromUint64(number.mantissa) / ExactPow10(-number.exponent)).ToDouble();
-    value = number.negative ? -magnitude : magnitude;
-  }
-  return value;
+  return ((product.high - 0x3FF) & 0x7FF) >= 4 && ((shifted - 0x3FF) & 0x7FF) >= 4;
 }
 
 // Reads one number starting at `p`: blanks, an optional sign, then either one of the special
@@ -570,7 +565,10 @@ inline std::uint64_t MicroUnits(double magnitude) {
 
 double ReadNumber(std::string_view text) {
   PlainNumber plain;
-  if (ReadShort(text.data(), text.data() + text.size(), plain)) return ShortToDouble(plain);
+  double value;
+  if (ReadShort(text.data(), text.data() + text.size(), plain) && ShortToDouble(plain, value)) {
+    return value;
+  }
   return ReadNumberGeneral(text);
 }
 
