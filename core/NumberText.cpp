@@ -194,23 +194,21 @@ constexpr auto kDecimalReciprocals = [] {
   return table;
 }();
 
-// The 64-bit significand S of M / 10^d, M != 0 and 1 <= d <= 27, estimated from above: M shifted
-// to its top bit times the reciprocal of 10^d, less than one unit too large, is a 128-bit product
-// at most 2^64 above the exact one, so its top 64 bits, or the 64 below its top bit when it is
-// below 2^127, are S or at most two units above it. M / 10^d is about S * 2^(exponent - 63).
-struct QuotientEstimate {
-  std::uint64_t significand;
-  int exponent;
+// M / 10^d, for M below 2^64 and 1 <= d <= 27, scaled by a power of two: M shifted to its top bit
+// times the reciprocal of 10^d, less than one unit too large, a 128-bit product at most 2^64 above
+// the exact one. Its top 64 bits, or the 64 below its top bit when it is below 2^127, are the
+// quotient's 64-bit significand S or at most two units above it.
+struct ScaledQuotient {
+  soft_extended_detail::Wide product;
+  int shift;  // of M
 };
 
-inline QuotientEstimate EstimateQuotient(std::uint64_t mantissa, int decimals) {
-  const DecimalReciprocal& power = kDecimalReciprocals[static_cast<std::size_t>(decimals)];
-  const int shift = std::countl_zero(mantissa);
-  const soft_extended_detail::Wide product =
-      soft_extended_detail::MultiplyWide(mantissa << shift, power.reciprocal);
-  const auto top = static_cast<int>(product.high >> 63);
-  return {top != 0 ? product.high : product.high << 1 | product.low >> 63,
-          62 - shift - power.bits + top};
+inline ScaledQuotient ScaleByReciprocal(std::uint64_t mantissa, int decimals) {
+  const int shift = std::countl_zero(mantissa | 1);
+  return {
+      soft_extended_detail::MultiplyWide(
+          mantissa << shift, kDecimalReciprocals[static_cast<std::size_t>(decimals)].reciprocal),
+      shift};
 }
 
 // M / 10^d rounded to extended and then to single, for M != 0 below 2^64 and 1 <= d <= 27, so
@@ -220,14 +218,20 @@ inline QuotientEstimate EstimateQuotient(std::uint64_t mantissa, int decimals) {
 // the tie between two singles (40 bits 0x8000000000). Only then is the quotient formed in the
 // extended type.
 inline float QuotientToSingle(std::uint64_t mantissa, int decimals) {
-  const QuotientEstimate quotient = EstimateQuotient(mantissa, decimals);
+  const ScaledQuotient quotient = ScaleByReciprocal(mantissa, decimals);
+  const auto top = static_cast<int>(quotient.product.high >> 63);
+  const std::uint64_t significand =
+      top != 0 ? quotient.product.high : quotient.product.high << 1 | quotient.product.low >> 63;
   constexpr std::uint64_t kLow40 = (std::uint64_t{1} << 40) - 1;
-  if (((quotient.significand - 0x7FFFFFFFFE) & kLow40) < 6) [[unlikely]] {
+  if (((significand - 0x7FFFFFFFFE) & kLow40) < 6) [[unlikely]] {
     return (Extended::FromUint64(mantissa) / ExactPow10(decimals)).ToFloat();
   }
-  const auto exponent = static_cast<std::uint32_t>(quotient.exponent + 127 - 1);
-  const auto bits = (exponent << 23) + static_cast<std::uint32_t>(quotient.significand >> 40) +
-                    static_cast<std::uint32_t>(quotient.significand >> 39 & 1);
+  // The quotient is S * 2^(e - 63) with e = 62 - shift - w + top; the leading bit of S's top 24
+  // adds the last 1 to the biased exponent.
+  const int powerBits = kDecimalReciprocals[static_cast<std::size_t>(decimals)].bits;
+  const auto exponent = static_cast<std::uint32_t>(62 - quotient.shift - powerBits + top + 127 - 1);
+  const auto bits = (exponent << 23) + static_cast<std::uint32_t>(significand >> 40) +
+                    static_cast<std::uint32_t>(significand >> 39 & 1);
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -389,12 +393,9 @@ constexpr double kShortPowers[2][8] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7},
 // so the double division gives the quotient rounded once, correctly. The two roundings give
 // another double only when the rounding to extended lands on the midpoint between two doubles:
 // when the quotient's 64-bit significand S ends, in the 11 bits that the double drops, in 0x3FF
-// (rounding up to the midpoint) or 0x400. S is estimated without waiting for the division: M,
-// shifted to its top bit, times the reciprocal of 10^d, which is less than one unit too large, is
-// a 128-bit product at most 2^64 above the exact one. Its top 64 bits, or the 64 below its top
-// bit when it is below 2^127, are then S or at most two units above it; both readings are tried,
-// and for one ending in 0x3FF to 0x402 the shortcut gives up (returns false), leaving the number
-// to the general path.
+// (rounding up to the midpoint) or 0x400. S is estimated beside the division, without waiting for
+// it (ScaleByReciprocal); both readings of the product are tried, and for one ending in 0x3FF to
+// 0x402 the shortcut gives up (returns false), leaving the number to the general path.
 //
 // With at most four decimals that never happens. Those 11 bits and the one after them lie past
 // the first d bits after the binary point (M < 10^15 keeps the quotient below 2^50), where what
@@ -406,9 +407,8 @@ inline bool ShortToDouble(const PlainNumber& number, double& value) {
   value = static_cast<double>(static_cast<std::int64_t>(number.mantissa)) /
           kShortPowers[number.negative][-number.exponent];
   if (number.exponent >= -4) return true;
-  const soft_extended_detail::Wide product = soft_extended_detail::MultiplyWide(
-      number.mantissa << std::countl_zero(number.mantissa | 1),
-      kDecimalReciprocals[static_cast<std::size_t>(-number.exponent)].reciprocal);
+  const soft_extended_detail::Wide product =
+      ScaleByReciprocal(number.mantissa, -number.exponent).product;
   const std::uint64_t shifted = product.high << 1 | product.low >> 63;
   return ((product.high - 0x3FF) & 0x7FF) >= 4 && ((shifted - 0x3FF) & 0x7FF) >= 4;
 }
