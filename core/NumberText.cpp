@@ -729,6 +729,7 @@ std::size_t WriteFixed(double value, char* out) {
   if (!(std::fabs(fraction - 0.5) > 0x1p-5)) scaled = MicroUnits(magnitude);
   if (scaled >= kPow10Integer[8 + kDecimals]) return WriteFixedGeneral(value, out);
 
+  // The sign without a branch: a '-' that the digits of a positive number write over.
   *out = '-';
   char* p = out + (DoubleBits(value) >> 63);
   const std::uint64_t whole = scaled / kPow10Integer[kDecimals];

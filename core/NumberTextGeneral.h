@@ -9,10 +9,11 @@
 
 namespace tolvarix {
 
-// ReadNumber without reading the text sixteen bytes at a time.
+// ReadNumber without its shortcut for short numbers of the common form.
 double ReadNumberGeneral(std::string_view text);
 
-// WriteFixed writing its digits one pair at a time.
+// WriteFixed without its shortcut: the product by 10^6 always in the extended type, the digits
+// written one pair at a time.
 std::size_t WriteFixedGeneral(double value, char* out);
 
 }  // namespace tolvarix
