@@ -74,8 +74,23 @@ for run in report["benchmarks"]:
 
 median, fastest = per_item["median"], per_item["min"]
 context = report.get("context", {})
-print(f"{context.get('host_name', '?')}: {context.get('num_cpus', '?')} CPUs at "
-      f"{context.get('mhz_per_cpu', '?')} MHz, {report_path}")
+
+
+# The processor's name, which every figure is given with: the x87 in particular is much slower on
+# some processors than on others.
+def processor_name():
+    try:
+        with open("/proc/cpuinfo") as cpuinfo:
+            for line in cpuinfo:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "?"
+
+
+print(f"{processor_name()}; {context.get('host_name', '?')}: {context.get('num_cpus', '?')} CPUs "
+      f"at {context.get('mhz_per_cpu', '?')} MHz, {report_path}")
 print("CPU time per item in ns: the median of the repetitions, their minimum, and their spread")
 print()
 print(f"{'benchmark':<24} {'median':>9} {'min':>9} {'cv':>7}")
@@ -125,6 +140,15 @@ for numerator, denominator, target in RATIOS:
     missed += not met
     print(f"{label:<44} {ratio:>7.3f} {best:>7} {'<= ' + format(target, 'g'):>7}  "
           f"{'met' if met else 'NOT MET'}")
+
+# A target judged on benchmarks whose repetitions spread widely says more about the machine than
+# about the code: on a shared or busy machine the verdict can change from one run to the next.
+noisy = sorted({name for numerator, denominator, target in RATIOS if target is not None
+                for name in (numerator, denominator) if spread.get(name, 0.0) > 0.10})
+if noisy:
+    print()
+    print(f"spread above 10% in {', '.join(noisy)}: the machine was busy or shared; judge by "
+          "several runs, and by the ratio of the minimums beside the medians")
 
 print()
 print("all targets met" if missed == 0 else f"{missed} target(s) not met")
