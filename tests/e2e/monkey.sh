@@ -80,14 +80,7 @@ echo "$actions actions, $boxes_closed boxes closed"
 # is down changes nothing.
 xdotool mousemove 0 0
 xdotool windowactivate --sync "$window" 2>/dev/null
-# The toolbar may not be painted yet: a box that covered it has just closed, or a large paste
-# is still being taken in. The down button is read until one shows, for at most five seconds; a
-# window that keeps showing none or many fails.
-for _ in $(seq 20); do
-  down=$(down_button)
-  [[ "$down" =~ ^[0-9]+$ ]] && break
-  sleep 0.25
-done
+down=$(down_button)
 if ! [[ "$down" =~ ^[0-9]+$ ]]; then
   echo "FAIL  not exactly one unit button down: $down"
   exit 1

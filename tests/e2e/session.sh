@@ -168,15 +168,22 @@ press_shortcut() {
 }
 
 # The place of the unit button that shows down, by the shade of its face near its top left
-# corner; "none" or "many" when not exactly one does.
+# corner; "none" or "many" when not exactly one does. The toolbar may not be painted yet (a box
+# that covered it has just closed, or the program is still taking in queued input), so the
+# window is read until exactly one shows, for at most five seconds.
 down_button() {
-  local shot="$work/buttons.pnm" index down=() value
-  xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
-  for index in "${!button_name[@]}"; do
-    value=$(pamcut -left "$(px $((button_left[index] + 4)))" \
-      -top "$(px $((bar_top + button_top[index] + 10)))" -width 1 -height 1 "$shot" |
-      pnmtoplainpnm | tail -1 | awk '{print $1}')
-    [ "$value" -lt 232 ] && down+=("$index")
+  local shot="$work/buttons.pnm" index down=() value attempt
+  for attempt in $(seq 20); do
+    [ "$attempt" -gt 1 ] && sleep 0.25
+    down=()
+    xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
+    for index in "${!button_name[@]}"; do
+      value=$(pamcut -left "$(px $((button_left[index] + 4)))" \
+        -top "$(px $((bar_top + button_top[index] + 10)))" -width 1 -height 1 "$shot" |
+        pnmtoplainpnm | tail -1 | awk '{print $1}')
+      [ "$value" -lt 232 ] && down+=("$index")
+    done
+    [ ${#down[@]} -eq 1 ] && break
   done
   case ${#down[@]} in
     1) echo "${down[0]}" ;;
