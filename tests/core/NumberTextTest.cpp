@@ -90,6 +90,22 @@ TEST_F(ReadNumberTest, ReadsTextToTheDocumentedBits) {
       {":", 0},
       {"/5", 0},
       {"2.50\xB5m", Bits(2.5)},
+      // Whole texts of 4 to 16 bytes, read a word or two at a time: the sign and the point at
+      // either end of a word, a word of digits alone, the most digits and decimals taken, and
+      // one byte or one decimal too many.
+      {"+.50", Bits(0.5)},
+      {"-12.", Bits(-12.0)},
+      {"12345678", Bits(12345678.0)},
+      {"1234567.", Bits(1234567.0)},
+      {".1234567", Bits(0.1234567)},
+      {"-.1234567", Bits(-0.1234567)},
+      {"-1234567.1234567", Bits(-1234567.1234567)},
+      {"12345678.1234567", Bits(12345678.1234567)},
+      {"123456789012345.", Bits(123456789012345.0)},
+      {"9999999999999999", Bits(1e16)},
+      {".12345678", Bits(0.12345678)},
+      {"1234567.12345678", Bits(1234567.12345678)},
+      {"1.5 ", Bits(1.5)},
       // One decimal past the plain number's bound of 27 decimals.
       {"0." + std::string(27, '0') + "1", Bits(1e-28)},
   };
