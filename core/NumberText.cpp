@@ -323,9 +323,11 @@ constexpr double kShortPowers[2][8] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7},
 // correctly. The two roundings give another double only when the rounding to extended lands on
 // the midpoint between two doubles: when the quotient's 64-bit significand S ends, in the 11 bits
 // that the double drops, in 0x3FF (rounding up to the midpoint) or 0x400. S is estimated beside
-// the division, without waiting for it (ScaleByReciprocal); both readings of the product are
-// tried, and for one ending in 0x3FF to 0x402 the shortcut gives up (returns false), leaving the
-// number to the general path.
+// the division, without waiting for it (ScaleByReciprocal): the product's top 64 bits when its
+// top bit is set, else the 64 below it. An estimate ending in 0x3FF to 0x402 makes the shortcut
+// give up (return false), leaving the number to the general path. Where the estimate reaches 2^127
+// and the exact product does not, the exact S ends in 0x7FE or 0x7FF and the estimate in 0 or 1:
+// both are clear of the midpoint, so the reading chosen by the estimate's top bit decides alike.
 //
 // With at most five decimals that never happens. Scaled so that the double's last place is 1,
 // the quotient lies k / (2 * 5^d) from the midpoint V + 1/2 between two doubles, where
@@ -341,8 +343,10 @@ inline bool ShortToDouble(std::uint64_t mantissa, int decimals, bool negative, d
       static_cast<double>(static_cast<std::int64_t>(mantissa)) / kShortPowers[negative][decimals];
   if (decimals <= 5) return true;
   const soft_extended_detail::Wide product = ScaleByReciprocal(mantissa, decimals).product;
-  const std::uint64_t shifted = product.high << 1 | product.low >> 63;
-  return ((product.high - 0x3FF) & 0x7FF) >= 4 && ((shifted - 0x3FF) & 0x7FF) >= 4;
+  const std::uint64_t significand = static_cast<std::int64_t>(product.high) < 0
+                                        ? product.high
+                                        : product.high << 1 | product.low >> 63;
+  return ((significand - 0x3FF) & 0x7FC) != 0;
 }
 
 // Reads the common number at `p` a byte at a time into `value`, or takes nothing and returns
