@@ -211,6 +211,13 @@ inline ScaledQuotient ScaleByReciprocal(std::uint64_t mantissa, int decimals) {
       shift};
 }
 
+// The estimate of S in a scaled quotient's product: its top 64 bits when its top bit is set,
+// else the 64 below its top bit.
+inline std::uint64_t EstimatedSignificand(const soft_extended_detail::Wide& product) {
+  return static_cast<std::int64_t>(product.high) < 0 ? product.high
+                                                     : product.high << 1 | product.low >> 63;
+}
+
 // M / 10^d rounded to extended and then to single, for M != 0 below 2^64 and 1 <= d <= 27, so
 // that the quotient is a normal single: from the estimate of its 64-bit significand S, whose top
 // 24 bits rounded by the 40 below them are the single's. The two roundings in a row round S or
@@ -220,8 +227,7 @@ inline ScaledQuotient ScaleByReciprocal(std::uint64_t mantissa, int decimals) {
 inline float QuotientToSingle(std::uint64_t mantissa, int decimals) {
   const ScaledQuotient quotient = ScaleByReciprocal(mantissa, decimals);
   const auto top = static_cast<int>(quotient.product.high >> 63);
-  const std::uint64_t significand =
-      top != 0 ? quotient.product.high : quotient.product.high << 1 | quotient.product.low >> 63;
+  const std::uint64_t significand = EstimatedSignificand(quotient.product);
   constexpr std::uint64_t kLow40 = (std::uint64_t{1} << 40) - 1;
   if (((significand - 0x7FFFFFFFFE) & kLow40) < 6) [[unlikely]] {
     return (Extended::FromUint64(mantissa) / ExactPow10(decimals)).ToFloat();
@@ -323,11 +329,11 @@ constexpr double kShortPowers[2][8] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7},
 // correctly. The two roundings give another double only when the rounding to extended lands on
 // the midpoint between two doubles: when the quotient's 64-bit significand S ends, in the 11 bits
 // that the double drops, in 0x3FF (rounding up to the midpoint) or 0x400. S is estimated beside
-// the division, without waiting for it (ScaleByReciprocal): the product's top 64 bits when its
-// top bit is set, else the 64 below it. An estimate ending in 0x3FF to 0x402 makes the shortcut
-// give up (return false), leaving the number to the general path. Where the estimate reaches 2^127
-// and the exact product does not, the exact S ends in 0x7FE or 0x7FF and the estimate in 0 or 1:
-// both are clear of the midpoint, so the reading chosen by the estimate's top bit decides alike.
+// the division, without waiting for it (ScaleByReciprocal, EstimatedSignificand). An estimate
+// ending in 0x3FF to 0x402 makes the shortcut give up (return false), leaving the number to the
+// general path. Where the estimate reaches 2^127 and the exact product does not, the exact S ends
+// in 0x7FE or 0x7FF and the estimate in 0 or 1: both are clear of the midpoint, so the reading
+// chosen by the estimate's top bit decides alike.
 //
 // With at most five decimals that never happens. Scaled so that the double's last place is 1,
 // the quotient lies k / (2 * 5^d) from the midpoint V + 1/2 between two doubles, where
@@ -342,10 +348,8 @@ inline bool ShortToDouble(std::uint64_t mantissa, int decimals, bool negative, d
   value =
       static_cast<double>(static_cast<std::int64_t>(mantissa)) / kShortPowers[negative][decimals];
   if (decimals <= 5) return true;
-  const soft_extended_detail::Wide product = ScaleByReciprocal(mantissa, decimals).product;
-  const std::uint64_t significand = static_cast<std::int64_t>(product.high) < 0
-                                        ? product.high
-                                        : product.high << 1 | product.low >> 63;
+  const std::uint64_t significand =
+      EstimatedSignificand(ScaleByReciprocal(mantissa, decimals).product);
   return ((significand - 0x3FF) & 0x7FC) != 0;
 }
 
