@@ -5,8 +5,8 @@
 //
 // Nothing here waits. An event comes from the browser's loop, goes into C++, where the control's
 // MainWndProc handles it, and returns. The error box is a modal <dialog>: it is opened and the
-// call returns at once; while it is up the page behind it takes no input, and its close event
-// gives the focus back to the element that had it.
+// call returns at once; while it is up the page behind it takes no input, and closing it gives
+// the focus back to the element that had it.
 mergeInto(LibraryManager.library, {
   $TolvarixPage__postset: 'TolvarixPage.start();',
   $TolvarixPage: {
@@ -155,6 +155,28 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The box is gone the moment it closes, not a task later when the browser's close event
+    // comes: the dialog gives the focus back at once, and a key typed in between goes to the page
+    // as it would after the box, its shortcut to the form and a fault it raises to a box of its
+    // own, shown at once.
+    closeBox: function(box) {
+      if (box !== TolvarixPage.openBox) return;
+      if (box.open) box.close();
+      box.remove();
+      TolvarixPage.openBox = null;
+      if (TolvarixPage.boxes.length) {
+        TolvarixPage.showBox();
+        return;
+      }
+      var element = TolvarixPage.returnTo;
+      TolvarixPage.returnTo = null;
+      TolvarixPage.returning = true;
+      if (element && element.isConnected && element.focus) {
+        element.focus({preventScroll: true});
+      }
+      TolvarixPage.returning = false;
+    },
+
     showBox: function() {
       var next = TolvarixPage.boxes.shift();
       if (!next) return;
@@ -195,24 +217,17 @@ mergeInto(LibraryManager.library, {
       ok.textContent = 'OK';
       ok.autofocus = true;
       ok.addEventListener('click', function() {
-        box.close();
+        TolvarixPage.closeBox(box);
       });
       buttons.append(ok);
       box.append(title, body, buttons);
+      // Esc closes the box as OK does. Any other way the browser may close it ends up in the same
+      // place, through the close event.
+      box.addEventListener('cancel', function() {
+        TolvarixPage.closeBox(box);
+      });
       box.addEventListener('close', function() {
-        box.remove();
-        TolvarixPage.openBox = null;
-        if (TolvarixPage.boxes.length) {
-          TolvarixPage.showBox();
-          return;
-        }
-        var element = TolvarixPage.returnTo;
-        TolvarixPage.returnTo = null;
-        TolvarixPage.returning = true;
-        if (element && element.isConnected && element.focus) {
-          element.focus({preventScroll: true});
-        }
-        TolvarixPage.returning = false;
+        TolvarixPage.closeBox(box);
       });
       document.body.append(box);
       TolvarixPage.returning = true;

@@ -172,10 +172,50 @@ def error_box(page, facts):
         actions(driver).move_to_element(ok).click().perform()
         checks.check("a click on OK closes it", len(page.boxes()), 0)
         checks.require("the focus is back in the field", page.field_has_focus())
+    keys_as_the_box_closes(page, facts, fault)
     page.type(product["typed"])
     page.press(Keys.ENTER)
     checks.check("the next command works", (page.text(), page.selection()),
                  (product["field"], (0, len(product["field"]))))
+
+
+def keys_as_the_box_closes(page, facts, fault):
+    """A key typed the moment the box closes, before the browser's close event comes a task
+    later, goes where it would once the box is gone: Enter on a fault opens the next box at once,
+    and a shortcut goes to the form, not to the browser. A person's key lands in that moment only
+    now and then; a script puts it there every time."""
+    driver = page.driver
+    before = page.down()[0]
+    other = (before + 1) % len(page.buttons)
+    keys = {"Enter": {"key": "Enter", "code": "Enter"},
+            "a shortcut": {"key": str(facts["buttons"][other]["digit"]),
+                           "code": f"Digit{facts['buttons'][other]['digit']}", "ctrlKey": True}}
+    for name, key in keys.items():
+        page.type(fault["typed"])
+        page.press(Keys.ENTER)
+        boxes = page.boxes()
+        if not checks.check(f"{name} as OK closes the box: a box to close", len(boxes), 1):
+            return
+        ok = find(driver, "button", "OK", within=boxes[0])
+        taken, open_boxes = driver.execute_script("""
+            var ok = arguments[0], field = arguments[1], init = arguments[2];
+            ok.click();
+            init.bubbles = true;
+            init.cancelable = true;
+            var event = new KeyboardEvent('keydown', init);
+            field.dispatchEvent(event);
+            return [event.defaultPrevented, document.querySelectorAll('dialog[open]').length];""",
+                                                  ok, page.field, key)
+        if name == "Enter":
+            checks.check("Enter as OK closes the box: the page takes it, the next box at once",
+                         (taken, open_boxes), (True, 1))
+            page.press(Keys.ESCAPE)
+        else:
+            checks.check("a shortcut as OK closes the box: the form takes it, its button down",
+                         (taken, open_boxes, page.down()), (True, 0, [other]))
+        checks.check(f"{name} as OK closes the box: no box left", len(page.boxes()), 0)
+        checks.require(f"{name} as OK closes the box: the focus in the field",
+                       page.field_has_focus())
 
 
 def keys_in_a_tab(page, facts):

@@ -8,7 +8,6 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -21,10 +20,6 @@ from selenium.webdriver.common.keys import Keys
 
 CHROMIUM = os.environ.get("TOLVARIX_CHROMIUM", "/usr/bin/chromium")
 CHROMEDRIVER = os.environ.get("TOLVARIX_CHROMEDRIVER", "/usr/bin/chromedriver")
-SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-
-# LengthUnit's codes, as the core numbers them.
-MM, INCH, MICRON, MIL = 0, 1, 2, 3
 
 
 class Checks:
@@ -58,68 +53,15 @@ class Checks:
 # ---- The window's design and scenario table, written once in tests/scenarios
 
 def window_facts():
-    """The design facts and every scenario row, as `tolvarix-window-facts --json` gives them: the
-    program named by TOLVARIX_WINDOW_FACTS, or, where there is none, the same read from the headers
-    of tests/scenarios."""
+    """The design facts and every scenario row, as `tolvarix-window-facts --json` of a native
+    build gives them (the program named by TOLVARIX_WINDOW_FACTS): the one reader of
+    tests/scenarios, which every run of a window shares."""
     program = os.environ.get("TOLVARIX_WINDOW_FACTS")
-    if program and os.access(program, os.X_OK):
-        return json.loads(subprocess.run([program, "--json"], check=True, capture_output=True,
-                                         text=True).stdout)
-    return _facts_from_headers()
-
-
-def _cxx_string(literal):
-    return bytes(literal, "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
-
-
-def _facts_from_headers():
-    scenarios_dir = os.path.join(SOURCE_DIR, "tests", "scenarios")
-    with open(os.path.join(scenarios_dir, "WindowScenarios.h"), encoding="utf-8") as header:
-        table = header.read()
-    constants = {name: _cxx_string(text) for name, text in re.findall(
-        r'inline constexpr std::string_view (k\w+)\s*=\s*"((?:[^"\\]|\\.)*)"', table)}
-    constants[""] = ""
-    unit_codes = {"MM": MM, "INCH": INCH, "MICRON": MICRON, "MIL": MIL}
-    order = [unit_codes[u] for u in re.search(
-        r"kButtonUnits\[\]\s*=\s*\{([^}]*)\}", table).group(1).replace(" ", "").split(",") if u]
-    actions = {"Click": "click", "Shortcut": "shortcut", "NumberPadShortcut": "shortcut"}
-    rows = []
-    row_pattern = re.compile(
-        r'\{"((?:[^"\\]|\\.)*)",\s*(\w+),\s*"((?:[^"\\]|\\.)*)",\s*'
-        r'(?:(\w+)\((\w+)\)|(kEnter|kNoAction)),\s*"((?:[^"\\]|\\.)*)",\s*'
-        r'(?:"((?:[^"\\]|\\.)*)"|(k\w+)),\s*(\w+)\}')
-    for match in row_pattern.finditer(table):
-        name, before, typed, kind, button, plain, field, message, constant, down = match.groups()
-        rows.append({
-            "name": _cxx_string(name), "before": order.index(unit_codes[before]),
-            "typed": _cxx_string(typed),
-            "action": actions[kind] if kind else ("enter" if plain == "kEnter" else "none"),
-            "button": order.index(unit_codes[button]) if button else order.index(INCH),
-            "number_pad": kind == "NumberPadShortcut", "field": _cxx_string(field),
-            "message": _cxx_string(message) if message is not None else constants[constant],
-            "down": order.index(unit_codes[down])})
-    design_path = os.path.join(scenarios_dir, "WindowDesign.h")
-    if not os.path.exists(design_path):
-        raise RuntimeError("no tolvarix-window-facts (TOLVARIX_WINDOW_FACTS) and no "
-                           "tests/scenarios/WindowDesign.h: the design facts are missing")
-    with open(design_path, encoding="utf-8") as header:
-        design = header.read()
-
-    def integer(name):
-        return int(re.search(rf"\b{name}\s*=\s*(\d+)", design).group(1))
-
-    def text(name):
-        return _cxx_string(re.search(rf'\b{name}\s*=\s*"((?:[^"\\]|\\.)*)"', design).group(1))
-
-    buttons = [{"name": n, "caption": _cxx_string(c), "hint": _cxx_string(h), "digit": int(d)}
-               for n, c, h, d in re.findall(
-                   r'\{LengthUnit::\w+,\s*"(\w+)",\s*"((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)",'
-                   r'\s*(\d+),', design)]
-    start = re.search(r"kStartUnit\s*=\s*LengthUnit::(\w+)", design).group(1)
-    return {"caption": text("kCaption"), "client_width": integer("kClientWidth"),
-            "client_height": integer("kClientHeight"), "field_start_text": text("kFieldStartText"),
-            "field_name": text("kFieldName"), "start_button": order.index(unit_codes[start]),
-            "buttons": buttons, "scenarios": rows}
+    if not program or not os.access(program, os.X_OK):
+        raise RuntimeError("TOLVARIX_WINDOW_FACTS does not name tolvarix-window-facts of a native "
+                           f"build: {program!r}")
+    return json.loads(subprocess.run([program, "--json"], check=True, capture_output=True,
+                                     text=True).stdout)
 
 
 # ---- The server and the browser
@@ -302,6 +244,5 @@ def actions(driver):
 
 
 __all__ = ["Checks", "Page", "Server", "WebDriverException", "browser_errors",
-           "accessible_elements", "find", "find_all", "start_browser", "stop_browser", "watch_ready", "window_facts",
-           "Keys",
-           "actions", "By", "MM", "INCH", "MICRON", "MIL"]
+           "accessible_elements", "find", "find_all", "start_browser", "stop_browser",
+           "watch_ready", "window_facts", "Keys", "actions", "By"]
