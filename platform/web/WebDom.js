@@ -161,7 +161,7 @@ mergeInto(LibraryManager.library, {
     // own, shown at once.
     closeBox: function(box) {
       if (box !== TolvarixPage.openBox) return;
-      if (box.open) box.close();
+      box.close();  // a no-op once the browser has closed it
       box.remove();
       TolvarixPage.openBox = null;
       if (TolvarixPage.boxes.length) {
