@@ -8,7 +8,7 @@
 
 namespace tolvarix {
 
-LengthUnit CurrentUnit = LengthUnit::INCH;
+LengthUnit CurrentUnit = kStartingUnit;
 
 namespace {
 

@@ -14,7 +14,10 @@ enum class LengthUnit : std::uint8_t {
   MIL = 3,
 };
 
-// The unit of the number in the text field: INCH at start, changed only by a successful
+// The unit of the number in the text field at start.
+inline constexpr LengthUnit kStartingUnit = LengthUnit::INCH;
+
+// The unit of the number in the text field: kStartingUnit at start, changed only by a successful
 // conversion to another unit. It is the core's one global; core/Commands.h, the core's chief
 // header, brings it to the front ends with the two commands.
 extern LengthUnit CurrentUnit;

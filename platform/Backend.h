@@ -3,12 +3,16 @@
 //
 // Down: what a backend supplies, every operation that touches the window system. The shared
 // classes of Controls.h and Forms.h define all their members in the shared sources and call down
-// through these only; a backend (platform/qt/, platform/win32/, platform/web/) defines every
-// function declared here and nothing of the shared classes, so a backend that misses one fails to
-// link with that function's name. Each operation works on the backend's own record of a control's
-// window, TNativeControl, with plain values. The shared sources call no Win32-shaped function:
-// WinMain's few are the system's own on Windows and the shared stand-ins of Win32Api.h elsewhere,
-// which no backend defines.
+// through these only. Each operation works on the backend's own record of a control's window,
+// TNativeControl, or on the application window's TWindowRef, with the house's own values (a key
+// is a TKeyChord); no operation names a type of Win32's. A backend (platform/qt/,
+// platform/win32/, platform/web/) defines every function declared here but four, and nothing of
+// the shared classes, so a backend that misses one fails to link with that function's name. The
+// four are the application window's CreateApplicationWindow, DestroyApplicationWindow,
+// SetWindowCaption and WindowCaption: the win32 backend defines them on Windows, and elsewhere
+// the shared stand-in platform/Win32Api.cpp does, for every backend. The shared sources call no
+// Win32-shaped function: WinMain's few are the system's own on Windows and the stand-ins of
+// Win32Api.h elsewhere.
 //
 // Up: the shared members a backend may call, and nothing else of the shared classes.
 // - MainWndProc around the handling of every message, event or callback of the window system: a
@@ -16,11 +20,12 @@
 //   (the application window's, a hook's, a button's without a bar), so that no error crosses the
 //   window system's frames.
 // - Reports of the user's input, from inside that wrapper: TEdit::DoEnter and DoExit (the focus),
-//   TEdit::KeyPress (a typed character), TToolButton::Click (a click that the window system has
-//   already applied to the button's and its group's down state) or TToolButton::Press (a click
-//   it has not: the shared side changes the down states, then clicks), TForm::Close (the user
-//   closes the window), TForm::IsShortCut (a key AddFormShortCut asked for), TForm::ChangeDpi
-//   (the window moved to a screen of another resolution).
+//   TEdit::KeyPress (a typed character), TToolButton::Press (a click on a button, by the mouse,
+//   the keyboard or a screen reader: the shared side decides the down state of the button and its
+//   group, runs the click and hands the state to ShowButtonsDown; the window system changes no
+//   button's state of its own), TForm::Close (the user closes the window), TForm::IsShortCut (a
+//   key AddFormShortCut asked for), TForm::ChangeDpi (the window moved to a screen of another
+//   resolution).
 // - The application object, where the system asks the program as a whole: Application (null when
 //   there is none), TApplication::Handle and MainForm(); TForm::Shown() and Show() (the minimized
 //   program is restored), TForm::Close (the system asks the program to close);
@@ -83,12 +88,10 @@ TNativeControl* CreateToolButtonNative(TToolButton& button);
 struct TButtonLayout {
   TNativeControl* button;
   std::string caption;
-  int left, top;   // in the bar
-  bool check;      // a check button, which stays down when clicked
-  int group;       // adjacent grouped check buttons share a number above 0; 0 is no group
-  bool exclusive;  // in the group, one button is always down
-  bool down;
-  bool wrap;  // the next button starts a new row
+  int left, top;  // in the bar
+  bool check;     // a check button, which shows whether it is down
+  bool down;      // a check button: drawn down
+  bool wrap;      // the next button starts a new row
 };
 // Puts the buttons into the bar, every one `width` x `height`.
 void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
@@ -98,9 +101,14 @@ void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& butto
 void SizeToolBarButtons(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
                         int height);
 void SetButtonCaption(TNativeControl& button, std::string_view caption);
-// The down state of an arranged check button, as the user left it.
-bool ButtonDown(const TNativeControl& button);
-void SetButtonDown(TNativeControl& button, bool down);
+// The down state of arranged check buttons of `bar`, as the shared side decided it: each of
+// `buttons` is drawn down or up. The shared side owns the state and gives each button only when
+// its state changes; a backend draws it, and never changes it of its own.
+struct TButtonDown {
+  TNativeControl* button;
+  bool down;
+};
+void ShowButtonsDown(TNativeControl& bar, const std::vector<TButtonDown>& buttons);
 
 // ---- The form
 
@@ -120,7 +128,7 @@ struct TFormSettings {
 };
 void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings);
 // From now on `key`, pressed while the form is active, goes to form.IsShortCut and to no control.
-void AddFormShortCut(TForm& form, TShortCut key);
+void AddFormShortCut(TForm& form, TKeyChord key);
 
 struct TSize {
   int width, height;
@@ -142,18 +150,18 @@ bool FormWindowVisible(const TNativeControl& form);
 // ---- The application
 
 // The hidden application window (see TApplication::Handle): a window of the system's on Windows,
-// defined by the win32 backend; elsewhere a record of its caption, defined once in the shared
-// platform/Win32Api.cpp, not by the backend.
-HWND CreateApplicationWindow();
-void DestroyApplicationWindow(HWND window);
-void SetWindowCaption(HWND window, std::string_view caption);
-std::string WindowCaption(HWND window);
+// where the win32 backend defines these four; elsewhere a record of its caption, where the shared
+// platform/Win32Api.cpp defines them, and no backend does.
+TWindowRef CreateApplicationWindow();
+void DestroyApplicationWindow(TWindowRef window);
+void SetWindowCaption(TWindowRef window, std::string_view caption);
+std::string WindowCaption(TWindowRef window);
 // The show state the process was started with.
 enum class TStartupShow : std::uint8_t { kNormal, kMaximized, kMinimized };
 TStartupShow StartupShow();
 // Started minimized: the application window is minimized, and the main form is shown when it is
 // restored.
-void MinimizeApplication(HWND window);
+void MinimizeApplication(TWindowRef window);
 // Handles messages until the quit message PostQuit sent, and returns true. Where the system runs
 // the loop itself and the program may not hold it up (a browser), it returns false at once: the
 // messages come later, as callbacks, after the program's start has returned.
@@ -170,16 +178,17 @@ void CancelMouseCapture();
 // that keeps it off). Returns when the box is closed, or at once when it cannot be shown; where the
 // program may not wait (a browser), it returns once the box is up, and the box stays up, modal,
 // until it is closed.
-void ShowErrorBox(HWND owner, const TNativeControl* mainForm, std::string_view text,
+void ShowErrorBox(TWindowRef owner, const TNativeControl* mainForm, std::string_view text,
                   std::string_view caption, bool skipTaskbar);
 
 // The program's start on this system: readies the window system for `argc`, `argv`, then runs
-// `program` with the arguments WinMain is given, and gives back its result. A system that gives
-// WinMain nothing passes the defaults.
+// `program` with what the system started the program with, and gives back its result. A system
+// that tells nothing passes the defaults, which the shared start hands to WinMain as Win32's own.
+struct TProgramInstance;  // the backend's record of the running program, or null
 struct TEntryArguments {
-  HINSTANCE instance = nullptr;
+  TProgramInstance* instance = nullptr;
   const char* commandLine = "";
-  int showCommand = SW_SHOWDEFAULT;
+  std::optional<int> showCommand;  // the show state the system asks for, in its own numbering
 };
 int RunBackend(int argc, char** argv, const std::function<int(const TEntryArguments&)>& program);
 

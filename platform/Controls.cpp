@@ -164,6 +164,10 @@ std::string TControl::AccessibleName() const {
 }
 
 void TControl::Loaded() {
+  ShowHintAndName();
+}
+
+void TControl::ShowHintAndName() {
   if (native_) SetNativeHint(*native_, ShowHint() ? hint_ : std::string(), AccessibleName());
 }
 
@@ -305,8 +309,23 @@ std::vector<TToolButton*> TToolBar::GroupOf(const TToolButton* button) const {
 void TToolBar::Loaded() {
   TWinControl::Loaded();
   ArrangeToolBar(*native_, Layout(), Scaled(buttonWidth_), Scaled(buttonHeight_), flat_);
-  for (TToolButton* button : Buttons())
+  for (TToolButton* button : Buttons()) {
     button->arranged_ = true;
+    button->shownDown_ = button->down_;
+  }
+}
+
+void TToolBar::ShowDownStates() {
+  std::vector<TButtonDown> changed;
+  for (TToolButton* button : Buttons()) {
+    if (!button->arranged_ || button->style_ != TToolButton::TStyle::kCheck ||
+        button->down_ == button->shownDown_) {
+      continue;
+    }
+    changed.push_back({button->native_, button->down_});
+    button->shownDown_ = button->down_;
+  }
+  if (!changed.empty()) ShowButtonsDown(*native_, changed);
 }
 
 void TToolBar::ApplyDpi() {
@@ -317,15 +336,14 @@ void TToolBar::ApplyDpi() {
 
 std::vector<TButtonLayout> TToolBar::Layout() const {
   const std::vector<TToolButton*> buttons = Buttons();
-  const std::vector<int> groups = GroupNumbers(buttons);
   std::vector<TButtonLayout> layout;
   int left = 0;
   int top = 2;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const TToolButton* button = buttons[i];
     layout.push_back({button->Native(), button->Caption(), Scaled(left), Scaled(top),
-                      button->Style() == TToolButton::TStyle::kCheck, groups[i],
-                      !button->AllowAllUp(), button->down_, button->Wrap()});
+                      button->Style() == TToolButton::TStyle::kCheck, button->down_,
+                      button->Wrap()});
     left += buttonWidth_;
     if (button->Wrap()) {
       left = 0;
@@ -341,22 +359,40 @@ TToolButton::TToolButton(TComponent* owner) : TControl(owner) {
 
 void TToolButton::SetCaption(std::string caption) {
   caption_ = std::move(caption);
-  if (arranged_) SetButtonCaption(*native_, caption_);
+  if (!arranged_) return;
+  SetButtonCaption(*native_, caption_);
+  ShowHintAndName();
 }
 
-bool TToolButton::Down() const {
-  return arranged_ && style_ == TStyle::kCheck ? ButtonDown(*native_) : down_;
+std::string TToolButton::AccessibleName() const {
+  const std::string fullName = TControl::AccessibleName();
+  if (caption_.empty() || fullName.empty()) return caption_ + fullName;
+  return caption_ + ", " + fullName;
+}
+
+TToolBar* TToolButton::Bar() const {
+  return dynamic_cast<TToolBar*>(Parent());
+}
+
+void TToolButton::PutDown(bool down) {
+  TToolBar* bar = Bar();
+  if (!arranged_ || style_ != TStyle::kCheck || !bar) {
+    down_ = down;
+    return;
+  }
+  if (!down) {
+    if (!grouped_ || allowAllUp_) down_ = false;
+    return;
+  }
+  down_ = true;
+  for (TToolButton* other : bar->GroupOf(this)) {
+    if (other != this) other->down_ = false;
+  }
 }
 
 void TToolButton::SetDown(bool down) {
-  down_ = down;
-  if (!arranged_ || style_ != TStyle::kCheck) return;
-  if (!down && grouped_ && !allowAllUp_) return;
-  SetButtonDown(*native_, down);
-  if (!down || !Parent()) return;
-  for (TToolButton* other : static_cast<TToolBar*>(Parent())->GroupOf(this)) {
-    if (other != this) SetButtonDown(*other->native_, false);
-  }
+  PutDown(down);
+  if (TToolBar* bar = Bar(); bar && arranged_) bar->ShowDownStates();
 }
 
 void TToolButton::Click() {
@@ -364,8 +400,24 @@ void TToolButton::Click() {
 }
 
 void TToolButton::Press() {
-  if (style_ == TStyle::kCheck) SetDown(!Down() || (grouped_ && !allowAllUp_));
-  Click();
+  TToolBar* bar = arranged_ && style_ == TStyle::kCheck ? Bar() : nullptr;
+  if (!bar) {
+    Click();
+    return;
+  }
+  std::vector<std::pair<TToolButton*, bool>> before;
+  for (TToolButton* button : bar->Buttons())
+    before.emplace_back(button, button->down_);
+  PutDown(!down_ || (grouped_ && !allowAllUp_));
+  try {
+    Click();
+  } catch (...) {
+    for (const auto& [button, down] : before)
+      button->down_ = down;
+    bar->ShowDownStates();
+    throw;
+  }
+  bar->ShowDownStates();
 }
 
 void TToolButton::SetProperty(const TProperty& property, const TReader& reader) {

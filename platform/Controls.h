@@ -81,6 +81,11 @@ struct TNativeControl;  // the backend's window record of a control
 struct TButtonLayout;   // where a button of a tool bar goes
 class TWinControl;
 
+// A window of the system's that belongs to no control, the hidden application window: the
+// backend's own record, which the shared classes know only by this reference.
+struct TSystemWindow;
+using TWindowRef = TSystemWindow*;
+
 // Called inside the handler of an error that MainWndProc caught: recovers from it
 // (RecoverCaughtError) and passes it to Application->HandleException with `sender`, or, outside
 // the Exception family, to Application->ShowUnknownError. It does not read CaughtError::silent:
@@ -134,8 +139,9 @@ class TControl : public TComponent {
   const std::string& Hint() const { return hint_; }
   bool ShowHint() const;
   // The name screen readers speak: the hint without a trailing shortcut in parentheses, so that
-  // "Millimetres (Ctrl+2)" names the control "Millimetres".
-  std::string AccessibleName() const;
+  // "Length or operation" names the field as it stands and "Millimetres (Ctrl+2)" is spoken
+  // "Millimetres".
+  virtual std::string AccessibleName() const;
   // Gives the window its tooltip and its accessible name once the description is read.
   void Loaded() override;
 
@@ -143,6 +149,8 @@ class TControl : public TComponent {
   TNativeControl* Native() const { return native_; }
 
  protected:
+  // Hands the tooltip and the accessible name to the window.
+  void ShowHintAndName();
   // Made by each control's constructor, freed by ~TControl.
   TNativeControl* native_ = nullptr;
 
@@ -234,6 +242,9 @@ class TToolBar : public TWinControl {
   // itself included; empty for a button in no group.
   std::vector<TToolButton*> GroupOf(const TToolButton* button) const;
   void ApplyDpi() override;
+  // Hands the bar's window the down state of every button whose state changed since the window
+  // last showed it, in one call; each button once, or not at all.
+  void ShowDownStates();
 
  private:
   // Where each button goes, scaled to Dpi().
@@ -243,6 +254,8 @@ class TToolBar : public TWinControl {
 };
 
 // A button of a tool bar. It never takes the keyboard focus; its click is handled by the bar.
+// Whether a check button is down is the button's own state, here: the bar's window shows it and
+// never changes it.
 class TToolButton : public TControl {
  public:
   enum class TStyle : std::uint8_t { kButton, kCheck };
@@ -251,9 +264,13 @@ class TToolButton : public TControl {
 
   std::string Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  bool Down() const;
+  // The caption first, then the full name the hint gives, "mm, Millimetres": the name begins
+  // with what the button shows, so that voice control finds the button by its caption, and a
+  // screen reader still says what it means.
+  std::string AccessibleName() const override;
+  bool Down() const { return down_; }
   // Puts the button down or up; a button put down puts the others of its group up. The one down
-  // button of a group that allows no button up stays down.
+  // button of a group that allows no button up stays down. The bar's window shows the change.
   void SetDown(bool down);
   TStyle Style() const { return style_; }
   bool Grouped() const { return grouped_; }
@@ -262,18 +279,26 @@ class TToolButton : public TControl {
 
   // Runs after a click has changed the down state of the button and of its group.
   TNotifyEvent OnClick;
-  // The backend's report of a click: runs OnClick.
+  // Runs OnClick.
   void Click();
-  // Does what a click with the mouse does, for a click from the keyboard or a screen reader: the
-  // down state of the button and its group changes, then OnClick runs.
+  // The one report of a click a backend makes, whether the mouse, the keyboard or a screen reader
+  // clicked: the down state of the button and its group changes as a click changes it, OnClick
+  // runs, and then the bar's window shows the new state, each button once. When OnClick raises
+  // an error, every button of the bar is as it was before the click, and the window shows no
+  // change: a conversion that failed left its unit as it was, whose button is down again. The
+  // error goes on to the caller's MainWndProc.
   void Press();
 
   void SetProperty(const TProperty& property, const TReader& reader) override;
 
  private:
-  friend class TToolBar;  // arranging the bar hands the down state to the bar's window
+  friend class TToolBar;  // the bar shows its buttons' state
+  // The state a click or SetDown gives the button and its group, not yet shown.
+  void PutDown(bool down);
+  TToolBar* Bar() const;
   bool arranged_ = false;
   bool down_ = false;
+  bool shownDown_ = false;  // the state the bar's window last showed
   std::string caption_;
   TStyle style_ = TStyle::kButton;
   bool grouped_ = false, allowAllUp_ = false, wrap_ = false;

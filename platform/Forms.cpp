@@ -107,12 +107,12 @@ void TForm::ChangeDpi(int dpi) {
   }
 }
 
-void TForm::AddShortCut(TShortCut key, std::function<void()> action) {
+void TForm::AddShortCut(TKeyChord key, std::function<void()> action) {
   shortCuts_.emplace_back(key, std::move(action));
   AddFormShortCut(*this, key);
 }
 
-bool TForm::IsShortCut(TShortCut key) {
+bool TForm::IsShortCut(TKeyChord key) {
   for (const auto& [shortCut, action] : shortCuts_) {
     if (shortCut == key) {
       MainWndProc(action);
@@ -150,7 +150,8 @@ bool TForm::Visible() const {
 
 // ---- The application object
 
-TApplication::TApplication() : TComponent(nullptr), Handle(CreateApplicationWindow()) {
+TApplication::TApplication()
+    : TComponent(nullptr), Handle(HandleOf(CreateApplicationWindow())) {
   Application = this;
 }
 
@@ -163,16 +164,16 @@ void TApplication::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   DestroyComponents();
-  DestroyApplicationWindow(Handle);
+  DestroyApplicationWindow(WindowOf(Handle));
 }
 
 TApplication::TTitle& TApplication::TTitle::operator=(std::string_view title) {
-  SetWindowCaption(application_.Handle, title);
+  SetWindowCaption(WindowOf(application_.Handle), title);
   return *this;
 }
 
 TApplication::TTitle::operator std::string() const {
-  return WindowCaption(application_.Handle);
+  return WindowCaption(WindowOf(application_.Handle));
 }
 
 void TApplication::Run() {
@@ -180,7 +181,7 @@ void TApplication::Run() {
   if (mainForm_ && ShowMainForm) {
     const TStartupShow show = StartupShow();
     if (show == TStartupShow::kMinimized) {
-      MinimizeApplication(Handle);
+      MinimizeApplication(WindowOf(Handle));
     } else {
       mainForm_->showMaximized_ = show == TStartupShow::kMaximized;
       mainForm_->Show();
@@ -230,7 +231,7 @@ void TApplication::ShowUnknownError(std::string_view text) {
 
 void TApplication::ShowErrorText(std::string_view text) {
   const std::string caption = Title;
-  ShowErrorBox(Handle, mainForm_ ? mainForm_->Native() : nullptr, text, caption, skipTaskbar_);
+  ShowErrorBox(WindowOf(Handle), mainForm_ ? mainForm_->Native() : nullptr, text, caption, skipTaskbar_);
 }
 
 // ---- Resources
@@ -262,7 +263,8 @@ int RunProgram(std::string_view title, int argc, char** argv,
     try {
       auto application = std::make_unique<TApplication>();
       std::string commandLine(arguments.commandLine);
-      result = entry(arguments.instance, nullptr, commandLine.data(), arguments.showCommand);
+      result = entry(HandleOf(arguments.instance), nullptr, commandLine.data(),
+                     arguments.showCommand.value_or(SW_SHOWDEFAULT));
       // A browser's loop runs on after the start returns: the application object, with its
       // window, lives on with the page, which frees everything when it is closed.
       if (application->LoopRunsOn()) static_cast<void>(application.release());

@@ -60,14 +60,16 @@ constexpr TPublishedMethod PublishKeyPress(std::string_view name) {
           }};
 }
 
-// A key with its modifiers: the virtual-key code of the key in the low byte ('0' to '9' and 'A'
-// to 'Z' for themselves, kNumPad0 + n for the digit n of the number pad) and the modifier keys
-// above it.
-using TShortCut = std::uint16_t;
-inline constexpr TShortCut kShortCutShift = 0x2000;
-inline constexpr TShortCut kShortCutCtrl = 0x4000;
-inline constexpr TShortCut kShortCutAlt = 0x8000;
-inline constexpr TShortCut kNumPad0 = 0x60;
+// A key of the keyboard with the modifier keys held down with it: a digit of the top row or of
+// the number pad, or a letter. Each backend maps it to its own system's keys.
+struct TKeyChord {
+  char key = 0;            // '0' to '9' or 'A' to 'Z'
+  bool numberPad = false;  // the digit is the number pad's
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  friend constexpr bool operator==(const TKeyChord&, const TKeyChord&) = default;
+};
 
 // A top-level window. Its class, its settings, its controls and the binding of their events
 // come from the form description of its class.
@@ -119,10 +121,10 @@ class TForm : public TWinControl {
 
   // A key of the whole window: pressed while the window is active, whichever control has the
   // focus, it runs `action` and reaches no control. The backend hands it over to IsShortCut.
-  void AddShortCut(TShortCut key, std::function<void()> action);
+  void AddShortCut(TKeyChord key, std::function<void()> action);
   // Runs the action of `key`, inside the form's MainWndProc; false when the key is none of the
   // form's.
-  bool IsShortCut(TShortCut key);
+  bool IsShortCut(TKeyChord key);
 
  private:
   friend class TApplication;  // Run asks for the main form maximized when the program starts so
@@ -137,7 +139,7 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   std::string icon_;
   int dpi_ = kDesignDpi;
-  std::vector<std::pair<TShortCut, std::function<void()>>> shortCuts_;
+  std::vector<std::pair<TKeyChord, std::function<void()>>> shortCuts_;
 };
 
 // The application object, one per process, made by the platform before WinMain runs.

@@ -2,7 +2,9 @@
 // The stand-ins of WinMain's Win32 calls on systems other than Windows (see Win32Api.h): the
 // application window's extended style is the application object's task-bar flag. Also the hidden
 // application window itself there, which no window system shows: a record of its caption, the
-// application's title, the same for every backend but win32.
+// application's title, the same for every backend but win32. Of platform/Backend.h this file
+// defines exactly CreateApplicationWindow, DestroyApplicationWindow, SetWindowCaption and
+// WindowCaption; the win32 backend defines them on Windows.
 #include "platform/Win32Api.h"
 
 #include <string>
@@ -11,25 +13,25 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 
-struct tolvarix::WindowRecord {
+struct tolvarix::TSystemWindow {
   std::string caption;
 };
 
 namespace tolvarix {
 
-HWND CreateApplicationWindow() {
-  return new WindowRecord{};
+TWindowRef CreateApplicationWindow() {
+  return new TSystemWindow{};
 }
 
-void DestroyApplicationWindow(HWND window) {
+void DestroyApplicationWindow(TWindowRef window) {
   delete window;
 }
 
-void SetWindowCaption(HWND window, std::string_view caption) {
+void SetWindowCaption(TWindowRef window, std::string_view caption) {
   window->caption = std::string(caption);
 }
 
-std::string WindowCaption(HWND window) {
+std::string WindowCaption(TWindowRef window) {
   return window->caption;
 }
 

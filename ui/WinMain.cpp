@@ -3,6 +3,7 @@
 
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
+#include "ui/UnitButtons.h"
 
 namespace tolvarix {
 
@@ -30,25 +31,17 @@ constexpr TPublishedMethod kMethods[] = {
 
 constexpr TFormClass kWinFormClass{"TWinForm", kFields, kMethods};
 
-// The keyboard's way to the unit buttons: Ctrl with the button's place from the left, a digit of
-// the top row or of the number pad, does what a click on the button does.
-constexpr struct {
-  char digit;
-  TToolButton* TWinForm::*button;
-} kUnitKeys[] = {
-    {'1', &TWinForm::toMICRON},
-    {'2', &TWinForm::toMM},
-    {'3', &TWinForm::toINCH},
-    {'4', &TWinForm::toMIL},
-};
-
 }  // namespace
 
+// The keyboard's way to the unit buttons: Ctrl with the button's digit, of the top row or of the
+// number pad, does what a click on the button does.
 TWinForm::TWinForm(TComponent* owner) : TForm(owner, kWinFormClass) {
-  for (const auto& key : kUnitKeys) {
-    const auto click = [this, button = key.button] { (this->*button)->Press(); };
-    AddShortCut(kShortCutCtrl | static_cast<TShortCut>(key.digit), click);
-    AddShortCut(kShortCutCtrl | static_cast<TShortCut>(kNumPad0 + (key.digit - '0')), click);
+  for (const TUnitButtonFacts& button : kUnitButtonFacts) {
+    const auto click = [this, field = button.field] {
+      if (auto* pressed = dynamic_cast<TToolButton*>(FindComponent(field))) pressed->Press();
+    };
+    AddShortCut({.key = button.digit, .ctrl = true}, click);
+    AddShortCut({.key = button.digit, .numberPad = true, .ctrl = true}, click);
   }
 }
 
@@ -71,29 +64,11 @@ void TWinForm::CalcEditKeyPress(TObject*, char& Key) {
   CalcEdit->SelectAll();
 }
 
+// A conversion that raises leaves CurrentUnit as it was, and the click that ran it leaves the
+// buttons as they were (TToolButton::Press): the button of CurrentUnit is down again.
 void TWinForm::Convert(LengthUnit unit) {
-  // Whether the conversion succeeds or raises, afterwards the button of CurrentUnit is down: a
-  // number left in the field by a failed conversion keeps its unit, and the buttons say which.
-  struct ShowCurrentUnit {
-    const TWinForm& form;
-    ~ShowCurrentUnit() { form.ButtonOf(CurrentUnit)->SetDown(true); }
-  } showCurrentUnit{*this};
   CalcEdit->SetText(ConvertCommand(CalcEdit->Text(), unit));
   CalcEdit->SelectAll();
-}
-
-TToolButton* TWinForm::ButtonOf(LengthUnit unit) const {
-  switch (unit) {
-    case LengthUnit::MM:
-      return toMM;
-    case LengthUnit::MICRON:
-      return toMICRON;
-    case LengthUnit::MIL:
-      return toMIL;
-    case LengthUnit::INCH:
-      break;
-  }
-  return toINCH;
 }
 
 int StartProgram(int argc, char** argv) {

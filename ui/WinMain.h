@@ -31,7 +31,6 @@ class TWinForm : public TForm {
 
  private:
   void Convert(LengthUnit unit);
-  TToolButton* ButtonOf(LengthUnit unit) const;
 };
 
 // The program's one window, null until CreateForm has made it.

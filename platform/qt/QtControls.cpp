@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The controls of platform/Backend.h on Qt 6 Widgets: a TForm is a top-level QWidget, a TEdit a
-// QLineEdit, a TToolBar a plain QWidget that holds QToolButtons where the shared layout puts them,
-// each group of buttons one QButtonGroup. Each widget handles every event inside the MainWndProc
+// QLineEdit, a TToolBar a plain QWidget that holds QToolButtons where the shared layout puts them.
+// A check button shows the down state the shared side gives it and never toggles itself: a click
+// only reports TToolButton::Press, and Qt keeps no group. Each widget handles every event inside
+// the MainWndProc
 // of its control (a tool button inside that of its bar), and every signal handler is wrapped the
 // same way, so no error ever travels through Qt.
 //
@@ -10,7 +12,6 @@
 // Left out: scroll bars, docking, images on buttons, and every setting the program does not use.
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QIcon>
@@ -112,11 +113,13 @@ class ButtonWidget final : public QToolButton {
   explicit ButtonWidget(TToolButton& button) : button_(button) {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The click runs after QAbstractButton has changed the down state of the button and its group.
-    connect(this, &QAbstractButton::clicked, [this] { WithBar([this] { button_.Click(); }); });
+    connect(this, &QAbstractButton::clicked, [this] { WithBar([this] { button_.Press(); }); });
   }
 
  protected:
+  // A click leaves the checked state as it is: the shared side decides it (ShowButtonsDown).
+  void nextCheckState() override {}
+
   bool event(QEvent* event) override {
     if (!Attached(button_)) return QToolButton::event(event);
     bool result = false;
@@ -309,10 +312,8 @@ TNativeControl* CreateToolButtonNative(TToolButton& button) {
   return native;
 }
 
-void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
+void ArrangeToolBar(TNativeControl&, const std::vector<TButtonLayout>& buttons, int width,
                     int height, bool flat) {
-  QButtonGroup* group = nullptr;
-  int groupNumber = 0;
   for (const TButtonLayout& layout : buttons) {
     auto* widget = static_cast<QToolButton*>(layout.button->widget.data());
     if (!widget) continue;
@@ -320,15 +321,7 @@ void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& butto
     widget->setGeometry(layout.left, layout.top, width, height);
     widget->setAutoRaise(flat);
     widget->setCheckable(layout.check);
-    if (layout.group != 0) {
-      if (!group || layout.group != groupNumber) {
-        group = new QButtonGroup(bar.widget);
-        group->setExclusive(layout.exclusive);
-        groupNumber = layout.group;
-      }
-      group->addButton(widget);
-    }
-    widget->setChecked(layout.down);
+    widget->setChecked(layout.check && layout.down);
   }
 }
 
@@ -347,13 +340,12 @@ void SetButtonCaption(TNativeControl& button, std::string_view caption) {
   }
 }
 
-bool ButtonDown(const TNativeControl& button) {
-  auto* widget = static_cast<QToolButton*>(button.widget.data());
-  return widget && widget->isChecked();
-}
-
-void SetButtonDown(TNativeControl& button, bool down) {
-  if (auto* widget = static_cast<QToolButton*>(button.widget.data())) widget->setChecked(down);
+void ShowButtonsDown(TNativeControl&, const std::vector<TButtonDown>& buttons) {
+  for (const TButtonDown& button : buttons) {
+    if (auto* widget = static_cast<QToolButton*>(button.button->widget.data())) {
+      widget->setChecked(button.down);
+    }
+  }
 }
 
 // ---- The form
@@ -402,19 +394,15 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
 
 // A window shortcut: Qt runs it while the form is the active window, before any control sees the
 // key. A digit of the number pad carries the keypad modifier.
-void AddFormShortCut(TForm& form, TShortCut key) {
+void AddFormShortCut(TForm& form, TKeyChord key) {
   QWidget* widget = WidgetOf(&form);
-  const int code = key & 0xFF;
-  int qtKey = 0;
-  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
-    qtKey = code;  // Qt's codes of digits and letters are their characters
-  } else if (code >= kNumPad0 && code <= kNumPad0 + 9) {
-    qtKey = (Qt::Key_0 + code - kNumPad0) | Qt::KeypadModifier;
-  }
-  if (!widget || qtKey == 0) return;
-  if (key & kShortCutShift) qtKey |= Qt::ShiftModifier;
-  if (key & kShortCutCtrl) qtKey |= Qt::ControlModifier;
-  if (key & kShortCutAlt) qtKey |= Qt::AltModifier;
+  const bool digit = key.key >= '0' && key.key <= '9';
+  if (!widget || !(digit || (key.key >= 'A' && key.key <= 'Z'))) return;
+  int qtKey = key.key;  // Qt's codes of digits and letters are their characters
+  if (digit && key.numberPad) qtKey |= Qt::KeypadModifier;
+  if (key.shift) qtKey |= Qt::ShiftModifier;
+  if (key.ctrl) qtKey |= Qt::ControlModifier;
+  if (key.alt) qtKey |= Qt::AltModifier;
   auto* shortcut = new QShortcut(QKeySequence(qtKey), widget);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, widget, [&form, key] {

@@ -144,26 +144,27 @@ TStartupShow StartupShow() {
   }
 }
 
-HWND CreateApplicationWindow() {
-  return MakeApplicationWindow();
+// The application window's TWindowRef is its HWND (HandleOf, WindowOf of Win32Api.h).
+TWindowRef CreateApplicationWindow() {
+  return WindowOf(MakeApplicationWindow());
 }
 
-void DestroyApplicationWindow(HWND window) {
-  DestroyWindow(window);
+void DestroyApplicationWindow(TWindowRef window) {
+  DestroyWindow(HandleOf(window));
 }
 
-void SetWindowCaption(HWND window, std::string_view caption) {
-  SetWindowTextA(window, std::string(caption).c_str());
+void SetWindowCaption(TWindowRef window, std::string_view caption) {
+  SetWindowTextA(HandleOf(window), std::string(caption).c_str());
 }
 
-std::string WindowCaption(HWND window) {
+std::string WindowCaption(TWindowRef window) {
   char caption[256];
-  const int length = GetWindowTextA(window, caption, sizeof caption);
+  const int length = GetWindowTextA(HandleOf(window), caption, sizeof caption);
   return std::string(caption, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-void MinimizeApplication(HWND window) {
-  ShowWindow(window, SW_SHOWMINNOACTIVE);
+void MinimizeApplication(TWindowRef window) {
+  ShowWindow(HandleOf(window), SW_SHOWMINNOACTIVE);
 }
 
 // Takes the next message without waiting, and waits when there is none, so an idle program uses
@@ -220,8 +221,9 @@ void EnableWindows(const std::vector<HWND>& disabled, HWND active) {
 
 }  // namespace
 
-void ShowErrorBox(HWND owner, const TNativeControl*, std::string_view text,
+void ShowErrorBox(TWindowRef ownerWindow, const TNativeControl*, std::string_view text,
                   std::string_view caption, bool) {
+  const HWND owner = HandleOf(ownerWindow);
   const std::string boxText(text);
   const std::string boxCaption(caption);
   // With no application object, the program has no window to disable.
@@ -268,7 +270,8 @@ int RunBackend(int, char**, const std::function<int(const TEntryArguments&)>& pr
   InitCommonControlsEx(&controls);
   // COM, for the accessible names that the controls give their windows.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-  const int result = program({ProgramInstance(), CommandLineArguments(), StartupShowCommand()});
+  const int result = program({reinterpret_cast<TProgramInstance*>(ProgramInstance()),
+                              CommandLineArguments(), StartupShowCommand()});
   if (com) CoUninitialize();
   return result;
 }

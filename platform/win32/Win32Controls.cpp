@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The controls of platform/Backend.h on Win32 and comctl32: a TForm is a top-level window of a
-// class named after the form class, owned by the application window; a TEdit is an EDIT control, a
-// TToolBar a comctl32 tool bar whose buttons are the TToolButtons. Every message to these windows
-// goes through WindowProcedure and is handled inside the MainWndProc of its control; a click on a
-// tool button arrives at the form as WM_COMMAND from the bar and is handled inside the bar's
-// MainWndProc.
+// The controls of platform/Backend.h on Win32 and comctl32, but the form (Win32Form.cpp): a TEdit
+// is an EDIT control, a TToolBar a comctl32 tool bar whose buttons are the TToolButtons. Every
+// message to these windows goes through WindowProcedure and is handled inside the MainWndProc of
+// its control; a click on a tool button arrives at the form as WM_COMMAND from the bar and is
+// handled inside the bar's MainWndProc.
 //
 // A control's window is made with the control, as a child of the hidden application window, and
 // moves into its parent's window when the control is placed there.
 //
-// Implements: the control operations of Backend.h (windows, text, focus reports, buttons, the
-// form's window styles, placing and showing). A hint is a tool button's tooltip, which the bar's
-// own tooltip control shows (TTN_GETDISPINFO), and, for every control, its name for Microsoft
-// Active Accessibility, given to the standard accessible object of its window by dynamic
-// annotation (IAccPropServices, PROPID_ACC_NAME). The form's shortcuts are looked up by the
-// message loop (IsShortCutMessage).
-// Left out: scroll bars, docking, images on buttons, tab-stop navigation, a check group that
-// allows all its buttons up (comctl32 keeps one down), and every setting the program does not use.
+// Implements: the operations of Backend.h of every control, the edit field, and the tool bar with
+// its buttons (windows, text, focus reports, fonts, the buttons' layout and down state). A hint is
+// a tool button's tooltip, which the bar's own tooltip control shows (TTN_GETDISPINFO, answered by
+// the form), and, for every control, its name for Microsoft Active Accessibility, given to the
+// standard accessible object of its window by dynamic annotation (IAccPropServices,
+// PROPID_ACC_NAME). comctl32 keeps no check state of its own: every button is a plain one
+// (BTNS_BUTTON), drawn checked (TBSTATE_CHECKED) when the shared side says it is down, and a click
+// only reports TToolButton::Press.
+// Left out: scroll bars, docking, images on buttons, tab-stop navigation, and every setting the
+// program does not use.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -30,23 +31,6 @@
 namespace tolvarix {
 namespace {
 
-TNativeControl* NativeOf(HWND window) {
-  return reinterpret_cast<TNativeControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-// Binds `window` to `control`: from now on WindowProcedure hands its messages to `handler`. A
-// window of a system class keeps its class's procedure for the default handling.
-void Attach(TNativeControl& native, TWinControl& control, HWND window,
-            TNativeControl::THandler handler, bool systemClass) {
-  native.window = window;
-  native.control = &control;
-  native.handler = handler;
-  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native));
-  if (systemClass) {
-    native.systemProcedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProcedure)));
-  }
-}
 
 // A new child window of a system class, parked in the application window until its control is
 // placed.
@@ -105,103 +89,7 @@ void AnnotateName(const TNativeControl& native, const wchar_t* name) {
   services->Release();
 }
 
-// The record of the tool button whose tooltip the bar's tooltip control `header` asks for.
-const TNativeControl* HintedButton(const TForm& form, const NMHDR& header) {
-  for (TComponent* component : form.Components()) {
-    auto* button = dynamic_cast<TToolButton*>(component);
-    const TNativeControl* native = button ? button->Native() : nullptr;
-    if (!native || !native->bar || static_cast<UINT_PTR>(native->command) != header.idFrom) {
-      continue;
-    }
-    if (header.hwndFrom == native->bar ||
-        header.hwndFrom ==
-            reinterpret_cast<HWND>(SendMessageA(native->bar, TB_GETTOOLTIPS, 0, 0))) {
-      return native;
-    }
-  }
-  return nullptr;
-}
-
 // ---- What each kind of control does with its messages
-
-LRESULT FormMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& form = static_cast<TForm&>(control);
-  const TNativeControl& native = *form.Native();
-  const HWND active = native.activeWindow;
-  switch (message) {
-    case WM_CLOSE:
-      form.Close();
-      return 0;
-    case WM_ACTIVATE:
-      // An activated form gives the keyboard focus to its active control.
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && active) {
-        SetFocus(active);
-        return 0;
-      }
-      break;
-    case WM_SETFOCUS:
-      if (active) {
-        SetFocus(active);
-        return 0;
-      }
-      break;
-    case WM_GETDPISCALEDSIZE: {
-      // The window is about to move to a screen of another resolution: its size there is the
-      // design's client area scaled to that resolution, in a frame drawn at it.
-      const int dpi = static_cast<int>(wParam);
-      *reinterpret_cast<SIZE*>(lParam) = WindowSizeForClient(
-          ScaleToDpi(form.ClientWidth(), dpi), ScaleToDpi(form.ClientHeight(), dpi),
-          static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
-          static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)), dpi);
-      return TRUE;
-    }
-    case WM_DPICHANGED: {
-      // The window moved to a screen of another resolution: the controls show the design scaled
-      // to it, with new fonts, and the window takes the place and size the system suggests.
-      form.ChangeDpi(HIWORD(wParam));
-      const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-      return 0;
-    }
-    case WM_COMMAND:
-      // A click on a tool button: the bar's button of that command runs its OnClick, after the
-      // bar has changed the down state of the button and its group.
-      if (auto* bar = lParam ? NativeOf(reinterpret_cast<HWND>(lParam)) : nullptr;
-          bar && bar->control && dynamic_cast<TToolBar*>(bar->control)) {
-        auto* toolBar = static_cast<TToolBar*>(bar->control);
-        bar->clicked = true;
-        toolBar->MainWndProc([&] {
-          for (TToolButton* button : toolBar->Buttons()) {
-            if (button->Native()->command == LOWORD(wParam)) button->Click();
-          }
-        });
-        return 0;
-      }
-      break;
-    case WM_NOTIFY: {
-      // A tool bar's tooltip asks for the text of a button: its hint.
-      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-      if (header.code != TTN_GETDISPINFOA && header.code != TTN_GETDISPINFOW) break;
-      const TNativeControl* button = HintedButton(form, header);
-      if (!button) break;
-      if (header.code == TTN_GETDISPINFOW) {
-        auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        info.hinst = nullptr;
-        info.lpszText = const_cast<wchar_t*>(button->wideTooltip.c_str());
-      } else {
-        auto& info = *reinterpret_cast<NMTTDISPINFOA*>(lParam);
-        info.hinst = nullptr;
-        info.lpszText = const_cast<char*>(button->tooltip.c_str());
-      }
-      return 0;
-    }
-    default:
-      break;
-  }
-  return DefaultHandling(native, window, message, wParam, lParam);
-}
 
 LRESULT EditMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& edit = static_cast<TEdit&>(control);
@@ -237,18 +125,6 @@ LRESULT EditMessage(TWinControl& control, HWND window, UINT message, WPARAM wPar
   return DefaultHandling(native, window, message, wParam, lParam);
 }
 
-// The checked state of each button of a bar.
-std::vector<bool> CheckedButtons(HWND bar) {
-  std::vector<bool> checked;
-  const auto count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    TBBUTTON button{};
-    SendMessageA(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
-    checked.push_back((button.fsState & TBSTATE_CHECKED) != 0);
-  }
-  return checked;
-}
-
 LRESULT ToolBarMessage(TWinControl& control, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam) {
   TNativeControl& native = *control.Native();
@@ -270,22 +146,7 @@ LRESULT ToolBarMessage(TWinControl& control, HWND window, UINT message, WPARAM w
     }
     return 0;
   }
-  if (message != WM_LBUTTONUP) return DefaultHandling(native, window, message, wParam, lParam);
-  // A press released over another button, or outside the buttons, is no click and changes no
-  // button; some versions of comctl32 check the pressed button anyway, so the states are put
-  // back when no click came of the release.
-  const std::vector<bool> before = CheckedButtons(window);
-  native.clicked = false;
-  const LRESULT result = DefaultHandling(native, window, message, wParam, lParam);
-  if (!native.clicked && CheckedButtons(window) != before) {
-    for (std::size_t i = 0; i < before.size(); ++i) {
-      TBBUTTON button{};
-      SendMessageA(window, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-      SendMessageA(window, TB_CHECKBUTTON, static_cast<WPARAM>(button.idCommand),
-                   MAKELPARAM(before[i] ? TRUE : FALSE, 0));
-    }
-  }
-  return result;
+  return DefaultHandling(native, window, message, wParam, lParam);
 }
 
 HFONT MakeFont(const TFont& font) {
@@ -297,6 +158,22 @@ HFONT MakeFont(const TFont& font) {
 }
 
 }  // namespace
+
+TNativeControl* NativeOf(HWND window) {
+  return reinterpret_cast<TNativeControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void Attach(TNativeControl& native, TWinControl& control, HWND window,
+            TNativeControl::THandler handler, bool systemClass) {
+  native.window = window;
+  native.control = &control;
+  native.handler = handler;
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native));
+  if (systemClass) {
+    native.systemProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProcedure)));
+  }
+}
 
 LRESULT DefaultHandling(const TNativeControl& native, HWND window, UINT message, WPARAM wParam,
                         LPARAM lParam) {
@@ -424,8 +301,9 @@ TNativeControl* CreateToolButtonNative(TToolButton&) {
   return new TNativeControl;
 }
 
-// comctl32 lays the buttons out itself, in the order given, a Wrap button ending its row, and
-// groups adjacent BTNS_CHECKGROUP buttons.
+// comctl32 lays the buttons out itself, in the order given, a Wrap button ending its row. Every
+// button is a plain one, which comctl32 never checks: a check button is drawn checked when it is
+// down.
 void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& buttons, int width,
                     int height, bool flat) {
   const HWND window = bar.window;
@@ -445,9 +323,7 @@ void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& butto
     item.fsState =
         static_cast<BYTE>(TBSTATE_ENABLED | (layout.check && layout.down ? TBSTATE_CHECKED : 0) |
                           (layout.wrap ? TBSTATE_WRAP : 0));
-    item.fsStyle = static_cast<BYTE>(!layout.check       ? BTNS_BUTTON
-                                     : layout.group != 0 ? BTNS_CHECKGROUP
-                                                         : BTNS_CHECK);
+    item.fsStyle = BTNS_BUTTON;
     item.iString = reinterpret_cast<INT_PTR>(layout.caption.c_str());
     SendMessageA(window, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&item));
   }
@@ -486,143 +362,11 @@ void SetButtonCaption(TNativeControl& button, std::string_view caption) {
                reinterpret_cast<LPARAM>(&info));
 }
 
-bool ButtonDown(const TNativeControl& button) {
-  return button.bar &&
-         SendMessageA(button.bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(button.command), 0) != 0;
-}
-
-void SetButtonDown(TNativeControl& button, bool down) {
-  if (!button.bar) return;
-  SendMessageA(button.bar, TB_CHECKBUTTON, static_cast<WPARAM>(button.command),
-               MAKELPARAM(down ? TRUE : FALSE, 0));
-}
-
-// ---- The form
-
-TNativeControl* CreateFormNative(TForm& form, std::string_view formClassName) {
-  auto native = std::make_unique<TNativeControl>();
-  const HINSTANCE instance = ProgramInstance();
-  const std::string className(formClassName);
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (!GetClassInfoExA(instance, className.c_str(), &windowClass)) {
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className.c_str();
-    if (!RegisterClassExA(&windowClass)) throw Exception("Cannot register " + className);
+void ShowButtonsDown(TNativeControl& bar, const std::vector<TButtonDown>& buttons) {
+  for (const TButtonDown& button : buttons) {
+    SendMessageA(bar.window, TB_CHECKBUTTON, static_cast<WPARAM>(button.button->command),
+                 MAKELPARAM(button.down ? TRUE : FALSE, 0));
   }
-  // Owned by the application window; the style comes with the form's settings. It is made at the
-  // centre of the screen, where it is shown, so that it has that screen's resolution from the
-  // start.
-  const HWND window =
-      CreateWindowExA(0, className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                      Application ? Application->Handle : nullptr, nullptr, instance, nullptr);
-  if (!window) throw Exception("Cannot create the window of " + className);
-  Attach(*native, form, window, FormMessage, false);
-  return native.release();
-}
-
-int FormDpi(const TNativeControl& form) {
-  return WindowDpi(form.window);
-}
-
-void SetFormCaption(TNativeControl& form, std::string_view caption) {
-  SetWindowTextA(form.window, std::string(caption).c_str());
-}
-
-// The message loop looks every key pressed in the form up (IsShortCutMessage).
-void AddFormShortCut(TForm&, TShortCut) {}
-
-bool IsShortCutMessage(const MSG& message) {
-  if (message.message != WM_KEYDOWN || !message.hwnd || message.wParam > 0xFF || !Application) {
-    return false;
-  }
-  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  for (TComponent* component : Application->Components()) {
-    auto* form = dynamic_cast<TForm*>(component);
-    if (!form || !form->Native() || form->Native()->window != root) continue;
-    auto key = static_cast<TShortCut>(message.wParam);
-    if (GetKeyState(VK_SHIFT) < 0) key |= kShortCutShift;
-    if (GetKeyState(VK_CONTROL) < 0) key |= kShortCutCtrl;
-    if (GetKeyState(VK_MENU) < 0) key |= kShortCutAlt;
-    return form->IsShortCut(key);
-  }
-  return false;
-}
-
-void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
-  const HWND window = form.window;
-  form.activeWindow = settings.activeControl ? settings.activeControl->window : nullptr;
-  DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  DWORD exStyle = 0;
-  switch (settings.borderStyle) {
-    case TForm::TBorderStyle::kToolWindow:
-      // A small caption with a close box only, and a thin frame that cannot be dragged.
-      exStyle |= WS_EX_TOOLWINDOW;
-      break;
-    case TForm::TBorderStyle::kSingle:
-      style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-      break;
-    case TForm::TBorderStyle::kSizeable:
-      style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-      break;
-  }
-  SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style));
-  SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-  const SIZE size = WindowSizeForClient(settings.clientWidth, settings.clientHeight, style, exStyle,
-                                        settings.dpi);
-  SetWindowPos(window,
-               settings.formStyle == TForm::TFormStyle::kStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
-               0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  if (!settings.icon.empty()) {
-    const HINSTANCE instance = ProgramInstance();
-    const std::string icon(settings.icon);
-    const auto big = LoadImageA(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                GetSystemMetrics(SM_CYICON), LR_SHARED);
-    const auto small = LoadImageA(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                  GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  }
-}
-
-// The program's windows keep off the task bar through the application window's style.
-void PrepareFirstShow(TNativeControl&, bool) {}
-
-TSize FrameSize(TNativeControl& form) {
-  RECT bounds;
-  GetWindowRect(form.window, &bounds);
-  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
-
-TSize ScreenSize(TNativeControl&) {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-void MoveFrame(TNativeControl& form, int left, int top) {
-  SetWindowPos(form.window, nullptr, left, top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-}
-
-void ShowFormWindow(TNativeControl& form, bool, bool maximized) {
-  // The application window is visible, at zero size, while a form of the program is.
-  if (Application) ShowWindow(Application->Handle, SW_SHOWNOACTIVATE);
-  ShowWindow(form.window, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-  SetForegroundWindow(form.window);
-}
-
-void HideFormWindow(TNativeControl& form, bool mainForm) {
-  ShowWindow(form.window, SW_HIDE);
-  if (mainForm && Application) ShowWindow(Application->Handle, SW_HIDE);
-}
-
-bool FormWindowVisible(const TNativeControl& form) {
-  return IsWindowVisible(form.window) != FALSE;
 }
 
 }  // namespace tolvarix

@@ -36,8 +36,6 @@ struct TNativeControl {
   // A form: the window of its active control, which takes the focus when the form does.
   HWND activeWindow = nullptr;
 
-  // A tool bar: set when a click on one of its buttons reached the bar's window.
-  bool clicked = false;
   // A tool bar: a strip above its client area, where the bar's own margin above the row of
   // buttons is smaller than the design's margin at the form's resolution.
   int topStrip = 0;
@@ -46,6 +44,13 @@ struct TNativeControl {
   int command = 0;
   HWND bar = nullptr;
 };
+
+// The record of a window the program made for a control (Attach), or null.
+TNativeControl* NativeOf(HWND window);
+// Binds `window` to `control`: from now on WindowProcedure hands its messages to `handler`. A
+// window of a system class keeps its class's procedure for the default handling.
+void Attach(TNativeControl& native, TWinControl& control, HWND window,
+            TNativeControl::THandler handler, bool systemClass);
 
 // The one window procedure of the program: every window of the program's own classes, and every
 // system control it makes, has its messages handled here, inside the MainWndProc of its control

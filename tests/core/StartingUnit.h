@@ -6,13 +6,12 @@
 #pragma once
 
 #include "core/Commands.h"
-#include "tests/scenarios/WindowDesign.h"
 
 namespace tolvarix::testing {
 
-// Makes `unit` the current unit, as the program's start leaves kStartUnit and a successful
+// Makes `unit` the current unit, as the program's start leaves kStartingUnit and a successful
 // conversion leaves its target.
-inline void StartFromUnit(LengthUnit unit = scenarios::kStartUnit) {
+inline void StartFromUnit(LengthUnit unit = kStartingUnit) {
   CurrentUnit = unit;
 }
 

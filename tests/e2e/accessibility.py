@@ -18,7 +18,7 @@ import pyatspi
 
 FACTS = json.loads(subprocess.run([os.environ["TOLVARIX_WINDOW_FACTS"], "--json"],
                                   check=True, capture_output=True, text=True).stdout)
-UNITS = [button["hint"] for button in FACTS["buttons"]]
+UNITS = [button["accessible_name"] for button in FACTS["buttons"]]
 CAPTIONS = [button["caption"] for button in FACTS["buttons"]]
 failures = 0
 

@@ -91,7 +91,7 @@ if group is not None:
           f"{width} x {height}, {colours} colours")
     check(resource(RT_ICON, icon_id) is not None, "MAINICON's picture is there")
 
-# TWINFORM: the form description, exactly as in the sources.
+# TWINFORM: the form description, exactly as the build writes it.
 form = resource(RT_RCDATA, "TWINFORM")
 with open(form_path, "rb") as source:
     check(form is not None and form == source.read(), "RCDATA TWINFORM is the form description")

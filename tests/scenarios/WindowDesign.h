@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The window's design as every test of it knows it, written once: the caption, the sizes of the
-// 96-DPI design, and each unit button's name in the form, caption, hint (its full name, which is
-// also what a screen reader says) and shortcut. The Qt Test suites and the Wine driver include this
-// header; the runs on Xvfb and the screen reader's view read the same facts from
+// 96-DPI design, and each unit button's place; its name in the form, caption, full name and
+// shortcut are the window's own table (ui/UnitButtons.h), and its tooltip and the name a screen
+// reader says follow from them. The Qt Test suites and the Wine driver include this header; the
+// runs on Xvfb, the screen reader's view and the page's runs read the same facts from
 // `tolvarix-window-facts` (WindowFacts.cpp).
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "core/LengthUnit.h"
+#include "ui/UnitButtons.h"
 
 namespace tolvarix::scenarios {
 
@@ -36,27 +38,32 @@ inline constexpr int kFontPixels = 16;
 // shows no tooltip.
 inline constexpr std::string_view kFieldStartText = "0";
 inline constexpr std::string_view kFieldName = "Length or operation";
-// The unit the program starts in; its button is down at start.
-inline constexpr LengthUnit kStartUnit = LengthUnit::INCH;
+// The unit the program starts in, the core's; its button is down at start.
+inline constexpr LengthUnit kStartUnit = kStartingUnit;
 
 // The fields lie in the order a row of the table reads, not in the order that packs them best.
 struct UnitButton {  // NOLINT(clang-analyzer-optin.performance.Padding)
   LengthUnit unit;
-  std::string_view name;     // the control's name in the form
-  std::string_view caption;  // UTF-8
-  std::string_view hint;     // the full name: the tooltip without its shortcut, the accessible name
-  int digit;                 // Ctrl with this digit, of the top row or the number pad, clicks it
-  DesignRect rect;           // within the bar
+  std::string_view name;      // the control's name in the form
+  std::string_view caption;   // UTF-8
+  std::string_view fullName;  // what the tooltip says before its shortcut
+  int digit;                  // Ctrl with this digit, of the top row or the number pad, clicks it
+  DesignRect rect;            // within the bar
 };
 
+// A button of the window's table, at its place on the bar: one row of 56 x 28 buttons, 2 pixels
+// below the bar's top edge.
+constexpr UnitButton Designed(int place) {
+  const TUnitButtonFacts& facts = kUnitButtonFacts[place];
+  return {facts.unit,       facts.field, facts.caption, facts.fullName, facts.digit - '0',
+          {56 * place, 2, 56, 28}};
+}
+
 // The unit buttons in their order on the bar, left to right.
-inline constexpr UnitButton kUnitButtons[] = {
-    {LengthUnit::MICRON, "toMICRON", "\u00B5m", "Micrometres", 1, {0, 2, 56, 28}},
-    {LengthUnit::MM, "toMM", "mm", "Millimetres", 2, {56, 2, 56, 28}},
-    {LengthUnit::INCH, "toINCH", "inch", "Inches", 3, {112, 2, 56, 28}},
-    {LengthUnit::MIL, "toMIL", "mil", "Mils, thousandths of an inch", 4, {168, 2, 56, 28}},
-};
+inline constexpr UnitButton kUnitButtons[] = {Designed(0), Designed(1), Designed(2), Designed(3)};
 inline constexpr int kUnitButtonCount = static_cast<int>(std::size(kUnitButtons));
+static_assert(std::size(kUnitButtons) == std::size(kUnitButtonFacts));
+static_assert(kUnitButtons[0].caption == "\u00B5m", "the micro sign, U+00B5, and m");
 
 // The place of a unit's button on the bar, from 0 at the left.
 constexpr int ButtonIndex(LengthUnit unit) {
@@ -75,9 +82,15 @@ constexpr const char* ButtonName(LengthUnit unit) {
   return ButtonOf(unit).name.data();
 }
 
-// The tooltip of a button: its hint and the key that clicks it, "Inches (Ctrl+3)".
+// The tooltip of a button: its full name and the key that clicks it, "Inches (Ctrl+3)".
 inline std::string Tooltip(const UnitButton& button) {
-  return std::string(button.hint) + " (Ctrl+" + std::to_string(button.digit) + ")";
+  return std::string(button.fullName) + " (Ctrl+" + std::to_string(button.digit) + ")";
+}
+
+// The name a screen reader says and voice control finds a button by: its caption, then its full
+// name, "inch, Inches".
+inline std::string AccessibleName(const UnitButton& button) {
+  return std::string(button.caption) + ", " + std::string(button.fullName);
 }
 
 }  // namespace tolvarix::scenarios

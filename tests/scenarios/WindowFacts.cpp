@@ -81,7 +81,9 @@ void PrintShellDesign() {
   std::printf("start_button=%d\n", ButtonIndex(kStartUnit));
   PrintShellArray("button_name", [](const UnitButton& b) { return std::string(b.name); });
   PrintShellArray("button_caption", [](const UnitButton& b) { return std::string(b.caption); });
-  PrintShellArray("button_hint", [](const UnitButton& b) { return std::string(b.hint); });
+  PrintShellArray("button_full_name", [](const UnitButton& b) { return std::string(b.fullName); });
+  PrintShellArray("button_tooltip", Tooltip);
+  PrintShellArray("button_accessible_name", AccessibleName);
   PrintShellArray("button_digit", [](const UnitButton& b) { return std::to_string(b.digit); });
   PrintShellArray("button_left", [](const UnitButton& b) { return std::to_string(b.rect.left); });
   PrintShellArray("button_top", [](const UnitButton& b) { return std::to_string(b.rect.top); });
@@ -118,9 +120,12 @@ void PrintJson() {
   std::printf("  \"buttons\": [\n");
   for (int i = 0; i < kUnitButtonCount; ++i) {
     const UnitButton& b = kUnitButtons[i];
-    std::printf("    {\"name\": %s, \"caption\": %s, \"hint\": %s, \"digit\": %d}%s\n",
-                JsonString(b.name).c_str(), JsonString(b.caption).c_str(),
-                JsonString(b.hint).c_str(), b.digit, i + 1 < kUnitButtonCount ? "," : "");
+    std::printf(
+        "    {\"name\": %s, \"caption\": %s, \"full_name\": %s, \"tooltip\": %s, "
+        "\"accessible_name\": %s, \"digit\": %d}%s\n",
+        JsonString(b.name).c_str(), JsonString(b.caption).c_str(), JsonString(b.fullName).c_str(),
+        JsonString(Tooltip(b)).c_str(), JsonString(AccessibleName(b)).c_str(), b.digit,
+        i + 1 < kUnitButtonCount ? "," : "");
   }
   std::printf("  ],\n  \"scenarios\": [\n");
   const std::size_t count = std::size(kWindowScenarios);

@@ -140,15 +140,16 @@ class KeyboardTest : public QObject {
     QCOMPARE(DownButtons(), QStringList{ButtonName(kStartUnit)});
   }
 
-  // The tooltips, and what a screen reader is told: the names are the hints, without the
-  // shortcut that the tooltip names; the field shows no tooltip.
+  // The tooltips, and what a screen reader is told: a button's name begins with its caption and
+  // goes on with its full name, without the shortcut that the tooltip names; the field's name is
+  // its hint, and it shows no tooltip.
   void hintsAndAccessibleNames() {
     for (const UnitButton& button : kUnitButtons) {
       QToolButton* widget = Button(button.name);
       QCOMPARE(widget->toolTip(), QString::fromStdString(Tooltip(button)));
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
       QVERIFY(accessible);
-      QCOMPARE(accessible->text(QAccessible::Name), FromView(button.hint));
+      QCOMPARE(accessible->text(QAccessible::Name), QString::fromStdString(AccessibleName(button)));
       QCOMPARE(accessible->role(), QAccessible::Button);
       QVERIFY(accessible->state().checkable);
       QCOMPARE(bool(accessible->state().checked), widget->isChecked());

@@ -3,10 +3,12 @@
 // selection of results and the focus.
 #include <QApplication>
 #include <QClipboard>
+#include <QMap>
 #include <QTest>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Commands.h"
 #include "core/FloatEnvironment.h"
@@ -116,7 +118,24 @@ class WindowTest : public QObject {
 
     QStringList downWhileTheBoxIsUp;
     BoxWatcher watcher([&](QMessageBox&) { downWhileTheBoxIsUp = DownButtons(); });
+    // How often each button's shown state changes: once for the button that goes up and the one
+    // that goes down, never for the others, and never at all when the action fails: no button is
+    // shown down and then put back.
+    QMap<QString, int> changes;
+    std::vector<QMetaObject::Connection> watched;
+    for (const UnitButton& button : kUnitButtons) {
+      QToolButton* widget = Button(button.name);
+      watched.push_back(QObject::connect(widget, &QAbstractButton::toggled,
+                                         [&changes, widget] { ++changes[widget->objectName()]; }));
+    }
     Act(row.action);
+    for (const QMetaObject::Connection& connection : watched)
+      QObject::disconnect(connection);
+    for (const UnitButton& button : kUnitButtons) {
+      const bool changed =
+          row.before != row.down && (button.unit == row.before || button.unit == row.down);
+      QCOMPARE(changes.value(FromView(button.name)), changed ? 1 : 0);
+    }
 
     QCOMPARE(CurrentUnit, row.down);
     QCOMPARE(DownButtons(), down);

@@ -82,10 +82,10 @@ def start_state(page, facts):
     checks.check("its text is selected", page.selection(), (0, len(facts["field_start_text"])))
     checks.check("the start unit's button is down", page.down(), [facts["start_button"]])
     for button, design in zip(page.buttons, facts["buttons"]):
-        checks.check(f"{design['hint']}: caption", button.text, design["caption"])
-        checks.check(f"{design['hint']}: tooltip", button.get_attribute("title"),
-                     f"{design['hint']} (Ctrl+{design['digit']})")
-        checks.check(f"{design['hint']}: aria-pressed", button.get_attribute("aria-pressed") in
+        checks.check(f"{design['full_name']}: caption", button.text, design["caption"])
+        checks.check(f"{design['full_name']}: tooltip", button.get_attribute("title"),
+                     design["tooltip"])
+        checks.check(f"{design['full_name']}: aria-pressed", button.get_attribute("aria-pressed") in
                      ("true", "false"), True)
     checks.check("the field has no tooltip", page.field.get_attribute("title"), "")
     form = find(driver, "region", facts["caption"])
@@ -269,7 +269,7 @@ def phone(page, facts, screenshots):
         checks.check("the field as wide as the form", page.field.rect["width"], form["width"])
         for button, design in zip(page.buttons, facts["buttons"]):
             rect = button.rect
-            checks.require(f"{design['hint']}: at least 44 x 44",
+            checks.require(f"{design['full_name']}: at least 44 x 44",
                            rect["width"] >= 44 and rect["height"] >= 44,
                            f"{rect['width']} x {rect['height']}")
         size = driver.execute_script(

@@ -181,7 +181,7 @@ class Page:
                 elements = accessible_elements(self.driver)
                 self.field = find(self.driver, "textbox", self.facts["field_name"],
                                   elements=elements)
-                self.buttons = [find(self.driver, "button", b["hint"], elements=elements)
+                self.buttons = [find(self.driver, "button", b["accessible_name"], elements=elements)
                                 for b in self.facts["buttons"]]
                 return ready
             time.sleep(0.01)

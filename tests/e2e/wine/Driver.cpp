@@ -805,7 +805,7 @@ void AccessibleNames() {
     } else {
       for (int i = 0; i < kUnitButtonCount; ++i) {
         const AccessibleView view = Look(bar, i + 1);
-        CheckEqual(view.name, std::string(kUnitButtons[i].hint),
+        CheckEqual(view.name, AccessibleName(kUnitButtons[i]),
                    "the name of button " + CaptionOf(i));
         CheckEqual((view.state & STATE_SYSTEM_CHECKED) != 0, Checked(i),
                    "button " + CaptionOf(i) + " reports its checked state");
