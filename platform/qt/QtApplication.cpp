@@ -32,7 +32,7 @@ TStartupShow StartupShow() {
   return TStartupShow::kNormal;
 }
 
-void MinimizeApplication(HWND) {}
+void MinimizeApplication(TWindowRef) {}
 
 bool RunMessageLoop() {
   QApplication::exec();
@@ -74,7 +74,7 @@ class ErrorBox final : public QMessageBox {
 
 }  // namespace
 
-void ShowErrorBox(HWND, const TNativeControl* mainForm, std::string_view text,
+void ShowErrorBox(TWindowRef, const TNativeControl* mainForm, std::string_view text,
                   std::string_view caption, bool skipTaskbar) {
   if (!qApp) return;
   // The active window takes no input while the box is up, and is active again after it.

@@ -9,8 +9,8 @@
 // with aria-pressed, the form's shortcuts, showing and hiding). The design's sizes are CSS pixels,
 // which the browser scales to the screen as the desktop scales a window; the page's style sheet
 // places the controls at them on a desktop and lays the form out afresh on a phone.
-// The buttons have no group in the page: a click is TToolButton::Press, which puts the group's
-// buttons down and up through SetButtonDown before the click handler runs.
+// The buttons have no group in the page: a click is TToolButton::Press, and the buttons whose
+// state the click changed come back through ShowButtonsDown, all in one call into the page.
 // Left out: a frame and a caption bar (the browser's tab is the window), moving the form (the
 // style sheet centres it, as Position = poScreenCenter does once), stay-on-top, scroll bars,
 // docking, images on buttons, and every setting the program does not use.
@@ -29,6 +29,11 @@ namespace {
 
 int Length(std::string_view text) {
   return static_cast<int>(text.size());
+}
+
+int PackChord(const TKeyChord& key) {
+  return static_cast<unsigned char>(key.key) | (key.numberPad ? kChordNumberPad : 0) |
+         (key.shift ? kChordShift : 0) | (key.ctrl ? kChordCtrl : 0) | (key.alt ? kChordAlt : 0);
 }
 
 TNativeControl* CreateNative(TElementKind kind, TControl& control) {
@@ -125,8 +130,7 @@ void ArrangeToolBar(TNativeControl& bar, const std::vector<TButtonLayout>& butto
     TolvarixDomSetParent(element, bar.element);
     TolvarixDomSetText(element, layout.caption.data(), Length(layout.caption));
     TolvarixDomSetBounds(element, layout.left, layout.top, width, height);
-    TolvarixDomSetCheck(element, layout.check);
-    if (layout.check) TolvarixDomSetPressed(element, layout.down);
+    TolvarixDomSetCheck(element, layout.check, layout.down);
   }
 }
 
@@ -141,12 +145,13 @@ void SetButtonCaption(TNativeControl& button, std::string_view caption) {
   TolvarixDomSetText(button.element, caption.data(), Length(caption));
 }
 
-bool ButtonDown(const TNativeControl& button) {
-  return TolvarixDomPressed(button.element) != 0;
-}
-
-void SetButtonDown(TNativeControl& button, bool down) {
-  TolvarixDomSetPressed(button.element, down);
+void ShowButtonsDown(TNativeControl&, const std::vector<TButtonDown>& buttons) {
+  std::vector<int> pairs;
+  for (const TButtonDown& button : buttons) {
+    pairs.push_back(button.button->element);
+    pairs.push_back(button.down ? 1 : 0);
+  }
+  TolvarixDomShowPressed(pairs.data(), static_cast<int>(buttons.size()));
 }
 
 // ---- The form
@@ -181,8 +186,8 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
 
 // The page's keys go to the form's shortcuts before any element sees them, and not to the
 // browser: where the browser hands a key to the page at all (WebDom.js).
-void AddFormShortCut(TForm& form, TShortCut key) {
-  if (form.Native()) TolvarixDomAddShortCut(form.Native()->element, key);
+void AddFormShortCut(TForm& form, TKeyChord key) {
+  if (form.Native()) TolvarixDomAddShortCut(form.Native()->element, PackChord(key));
 }
 
 void PrepareFirstShow(TNativeControl&, bool) {}
@@ -262,7 +267,12 @@ EMSCRIPTEN_KEEPALIVE void TolvarixOnClick(TNativeControl* native) {
 
 EMSCRIPTEN_KEEPALIVE void TolvarixOnShortCut(TNativeControl* native, int key) {
   if (TForm* form = ControlOf<TForm>(native)) {
-    form->MainWndProc([&] { form->IsShortCut(static_cast<tolvarix::TShortCut>(key)); });
+    const tolvarix::TKeyChord chord{static_cast<char>(key & 0xFF),
+                                    (key & tolvarix::kChordNumberPad) != 0,
+                                    (key & tolvarix::kChordShift) != 0,
+                                    (key & tolvarix::kChordCtrl) != 0,
+                                    (key & tolvarix::kChordAlt) != 0};
+    form->MainWndProc([&] { form->IsShortCut(chord); });
   }
 }
 }

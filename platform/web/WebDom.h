@@ -13,6 +13,13 @@ struct TNativeControl;
 // The kinds of element a control's window is made of.
 enum class TElementKind : std::int32_t { kForm, kEdit, kToolBar, kToolButton };
 
+// A key chord (TKeyChord) crosses as one number: the key's character ('0' to '9', 'A' to 'Z') in
+// the low byte, and these flags above it. WebDom.js's keyOf writes the same.
+inline constexpr int kChordNumberPad = 0x100;
+inline constexpr int kChordShift = 0x200;
+inline constexpr int kChordCtrl = 0x400;
+inline constexpr int kChordAlt = 0x800;
+
 }  // namespace tolvarix
 
 extern "C" {
@@ -39,13 +46,14 @@ void TolvarixDomSetText(int element, const char* text, int length);
 void TolvarixDomSelectAll(int element);
 void TolvarixDomSetMaxLength(int element, int maxLength);
 // A check button says whether it is down (aria-pressed); any other button says nothing.
-void TolvarixDomSetCheck(int element, int check);
-int TolvarixDomPressed(int element);
-void TolvarixDomSetPressed(int element, int down);
+void TolvarixDomSetCheck(int element, int check, int down);
+// Shows `count` check buttons down or up, each a pair at `pairs`: its handle, then 1 for down.
+void TolvarixDomShowPressed(const int* pairs, int count);
 void TolvarixDomSetClientSize(int form, int width, int height);
 void TolvarixDomSetActiveControl(int form, int control);
 // The page's icon, an SVG picture, unless the page names an icon file of its own.
 void TolvarixDomSetIcon(const char* picture, int length);
+// `key` is a key chord in one number (kChordNumberPad and on).
 void TolvarixDomAddShortCut(int form, int key);
 void TolvarixDomShow(int form);
 void TolvarixDomHide(int form);
@@ -64,5 +72,6 @@ int TolvarixOnKeyPress(tolvarix::TNativeControl* edit, int key);
 void TolvarixOnEnter(tolvarix::TNativeControl* edit, int byClick, int withActivation);
 void TolvarixOnExit(tolvarix::TNativeControl* edit);
 void TolvarixOnClick(tolvarix::TNativeControl* button);
+// `key` is a key chord in one number.
 void TolvarixOnShortCut(tolvarix::TNativeControl* form, int key);
 }

@@ -56,23 +56,24 @@ mergeInto(LibraryManager.library, {
       return element.tolvarixNative || 0;
     },
 
-    // The key with its modifiers as a TShortCut: the virtual-key code in the low byte ('0' to
-    // '9', 'A' to 'Z', 0x60 + n for the digit n of the number pad) and the modifiers above it.
+    // The key with its modifiers as a key chord in one number (WebDom.h): the character of the
+    // key ('0' to '9', 'A' to 'Z') in the low byte, 0x100 for a digit of the number pad, and the
+    // modifiers above it.
     keyOf: function(event) {
       var code = event.code || '';
       var key = 0;
       if (/^Digit[0-9]$/.test(code)) {
         key = 0x30 + Number(code.charAt(5));
       } else if (/^Numpad[0-9]$/.test(code)) {
-        key = 0x60 + Number(code.charAt(6));
+        key = (0x30 + Number(code.charAt(6))) | 0x100;
       } else if (/^Key[A-Z]$/.test(code)) {
         key = code.charCodeAt(3);
       } else {
         return 0;
       }
-      if (event.shiftKey) key |= 0x2000;
-      if (event.ctrlKey) key |= 0x4000;
-      if (event.altKey) key |= 0x8000;
+      if (event.shiftKey) key |= 0x200;
+      if (event.ctrlKey) key |= 0x400;
+      if (event.altKey) key |= 0x800;
       return key;
     },
 
@@ -378,23 +379,23 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSetCheck__deps: ['$TolvarixPage'],
-  TolvarixDomSetCheck: function(handle, check) {
+  TolvarixDomSetCheck: function(handle, check, down) {
     var button = TolvarixPage.elements[handle];
-    if (!check) {
+    if (check) {
+      button.setAttribute('aria-pressed', down ? 'true' : 'false');
+    } else {
       button.removeAttribute('aria-pressed');
-    } else if (!button.hasAttribute('aria-pressed')) {
-      button.setAttribute('aria-pressed', 'false');
     }
   },
 
-  TolvarixDomPressed__deps: ['$TolvarixPage'],
-  TolvarixDomPressed: function(handle) {
-    return TolvarixPage.elements[handle].getAttribute('aria-pressed') === 'true' ? 1 : 0;
-  },
-
-  TolvarixDomSetPressed__deps: ['$TolvarixPage'],
-  TolvarixDomSetPressed: function(handle, down) {
-    TolvarixPage.elements[handle].setAttribute('aria-pressed', down ? 'true' : 'false');
+  // `count` pairs of ints at `pairs`: a button's handle and whether it is down.
+  TolvarixDomShowPressed__deps: ['$TolvarixPage'],
+  TolvarixDomShowPressed: function(pairs, count) {
+    for (var i = 0; i < count; ++i) {
+      var handle = HEAP32[(pairs >> 2) + 2 * i];
+      var down = HEAP32[(pairs >> 2) + 2 * i + 1];
+      TolvarixPage.elements[handle].setAttribute('aria-pressed', down ? 'true' : 'false');
+    }
   },
 
   TolvarixDomSetClientSize__deps: ['$TolvarixPage'],
