@@ -335,12 +335,10 @@ void TToolBar::ApplyDpi() {
 }
 
 std::vector<TButtonLayout> TToolBar::Layout() const {
-  const std::vector<TToolButton*> buttons = Buttons();
   std::vector<TButtonLayout> layout;
   int left = 0;
   int top = 2;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    const TToolButton* button = buttons[i];
+  for (const TToolButton* button : Buttons()) {
     layout.push_back({button->Native(), button->Caption(), Scaled(left), Scaled(top),
                       button->Style() == TToolButton::TStyle::kCheck, button->down_,
                       button->Wrap()});

@@ -150,8 +150,7 @@ bool TForm::Visible() const {
 
 // ---- The application object
 
-TApplication::TApplication()
-    : TComponent(nullptr), Handle(HandleOf(CreateApplicationWindow())) {
+TApplication::TApplication() : TComponent(nullptr), Handle(HandleOf(CreateApplicationWindow())) {
   Application = this;
 }
 
@@ -231,7 +230,8 @@ void TApplication::ShowUnknownError(std::string_view text) {
 
 void TApplication::ShowErrorText(std::string_view text) {
   const std::string caption = Title;
-  ShowErrorBox(WindowOf(Handle), mainForm_ ? mainForm_->Native() : nullptr, text, caption, skipTaskbar_);
+  ShowErrorBox(WindowOf(Handle), mainForm_ ? mainForm_->Native() : nullptr, text, caption,
+               skipTaskbar_);
 }
 
 // ---- Resources

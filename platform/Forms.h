@@ -127,7 +127,7 @@ class TForm : public TWinControl {
   bool IsShortCut(TKeyChord key);
 
  private:
-  friend class TApplication;  // Run asks for the main form maximized when the program starts so
+  friend class TApplication;  // Run shows the main form maximized for a maximized start
   bool shown_ = false;
   bool showMaximized_ = false;
   const TFormClass& formClass_;

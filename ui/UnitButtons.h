@@ -14,7 +14,8 @@
 
 namespace tolvarix {
 
-struct TUnitButtonFacts {
+// The fields lie in the order a row of the table reads, not in the order that packs them best.
+struct TUnitButtonFacts {  // NOLINT(clang-analyzer-optin.performance.Padding)
   LengthUnit unit;
   std::string_view field;     // the button's field in TWinForm, and its name in the form
   std::string_view caption;   // UTF-8

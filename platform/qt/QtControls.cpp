@@ -398,7 +398,8 @@ void AddFormShortCut(TForm& form, TKeyChord key) {
   QWidget* widget = WidgetOf(&form);
   const bool digit = key.key >= '0' && key.key <= '9';
   if (!widget || !(digit || (key.key >= 'A' && key.key <= 'Z'))) return;
-  int qtKey = key.key;  // Qt's codes of digits and letters are their characters
+  // Qt's codes of digits and letters are their characters.
+  int qtKey = static_cast<unsigned char>(key.key);
   if (digit && key.numberPad) qtKey |= Qt::KeypadModifier;
   if (key.shift) qtKey |= Qt::ShiftModifier;
   if (key.ctrl) qtKey |= Qt::ControlModifier;

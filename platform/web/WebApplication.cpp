@@ -43,8 +43,8 @@ void CancelMouseCapture() {}
 // page behind it takes no input while it is up, and closing it gives the focus back to the
 // element that had it, in the handler that closes it (closeBox, WebDom.js). A box that comes
 // while one is up opens when that one closes.
-void ShowErrorBox(TWindowRef, const TNativeControl*, std::string_view text, std::string_view caption,
-                  bool) {
+void ShowErrorBox(TWindowRef, const TNativeControl*, std::string_view text,
+                  std::string_view caption, bool) {
   TolvarixDomMessageBox(text.data(), static_cast<int>(text.size()), caption.data(),
                         static_cast<int>(caption.size()));
 }

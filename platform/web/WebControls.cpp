@@ -267,11 +267,10 @@ EMSCRIPTEN_KEEPALIVE void TolvarixOnClick(TNativeControl* native) {
 
 EMSCRIPTEN_KEEPALIVE void TolvarixOnShortCut(TNativeControl* native, int key) {
   if (TForm* form = ControlOf<TForm>(native)) {
-    const tolvarix::TKeyChord chord{static_cast<char>(key & 0xFF),
-                                    (key & tolvarix::kChordNumberPad) != 0,
-                                    (key & tolvarix::kChordShift) != 0,
-                                    (key & tolvarix::kChordCtrl) != 0,
-                                    (key & tolvarix::kChordAlt) != 0};
+    const tolvarix::TKeyChord chord{
+        static_cast<char>(key & 0xFF), (key & tolvarix::kChordNumberPad) != 0,
+        (key & tolvarix::kChordShift) != 0, (key & tolvarix::kChordCtrl) != 0,
+        (key & tolvarix::kChordAlt) != 0};
     form->MainWndProc([&] { form->IsShortCut(chord); });
   }
 }

@@ -31,7 +31,6 @@
 namespace tolvarix {
 namespace {
 
-
 // A new child window of a system class, parked in the application window until its control is
 // placed.
 HWND MakeChildWindow(const char* className, DWORD style, DWORD exStyle) {

@@ -55,8 +55,8 @@ struct UnitButton {  // NOLINT(clang-analyzer-optin.performance.Padding)
 // below the bar's top edge.
 constexpr UnitButton Designed(int place) {
   const TUnitButtonFacts& facts = kUnitButtonFacts[place];
-  return {facts.unit,       facts.field, facts.caption, facts.fullName, facts.digit - '0',
-          {56 * place, 2, 56, 28}};
+  return {facts.unit,     facts.field,       facts.caption,
+          facts.fullName, facts.digit - '0', {56 * place, 2, 56, 28}};
 }
 
 // The unit buttons in their order on the bar, left to right.

@@ -108,13 +108,17 @@ inline constexpr WindowScenario kWindowScenarios[] = {
 };
 // clang-format on
 
-// The row named `name`; the table's first row when none is (a name mistyped in a test shows as
-// that row's outcome failing its checks).
-constexpr const WindowScenario& Scenario(std::string_view name) {
+// Deliberately never defined, nor constant: a name that no row has ends Scenario's evaluation
+// here, and the compiler names this function.
+const WindowScenario& NoRowHasThisName();
+
+// The row named `name`, found while the test is compiled: a name that no row has is no constant,
+// and the test that asks for it does not compile.
+consteval const WindowScenario& Scenario(std::string_view name) {
   for (const WindowScenario& row : kWindowScenarios) {
     if (row.name == name) return row;
   }
-  return kWindowScenarios[0];
+  return NoRowHasThisName();
 }
 
 }  // namespace tolvarix::scenarios
