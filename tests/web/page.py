@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page in a real browser, used as a person uses it: every row of the window's scenario table
-through real keys and clicks, the error box, the keys a tab gets, a phone's screen, the page opened
+through real keys and clicks, the buttons' down state written once a click, the error box, the keys a tab gets, a phone's screen, the page opened
 from a file, and the page offline once its service worker has taken control. Every control is
 found by its role and accessible name. Prints ok/FAIL/skip lines and the times to a ready field;
 ends non-zero on a failure.
@@ -66,6 +66,48 @@ def run_row(page, facts, row):
                        page.selection())
     checks.require(f"{name}: the field keeps the focus", page.field_has_focus())
     checks.check(f"{name}: the one button down", page.down(), [row["down"]])
+
+
+# Records every write of a unit button's aria-pressed, from now on, by the button's place.
+WATCH_DOWN_STATE = """
+  var buttons = arguments[0];
+  window.tolvarixDownWrites = [];
+  window.tolvarixDownWatch = new MutationObserver(function(records) {
+    records.forEach(function(r) { window.tolvarixDownWrites.push(buttons.indexOf(r.target)); });
+  });
+  buttons.forEach(function(b) {
+    window.tolvarixDownWatch.observe(b, {attributes: true, attributeFilter: ['aria-pressed']});
+  });"""
+# The places of the buttons whose aria-pressed was written, once for each write, in order.
+DOWN_STATE_WRITES = """
+  var buttons = arguments[0];
+  window.tolvarixDownWatch.takeRecords().forEach(function(r) {
+    window.tolvarixDownWrites.push(buttons.indexOf(r.target));
+  });
+  window.tolvarixDownWatch.disconnect();
+  return window.tolvarixDownWrites.sort();"""
+
+
+def down_state_writes(page, facts):
+    """Every click and shortcut row again, watching the buttons' aria-pressed: a click writes the
+    down state of the button that goes up and of the one that goes down, each once, and of no
+    other; one that changes nothing, a failed conversion among them, writes none."""
+    print("== the down state, written once a click")
+    for row in facts["scenarios"]:
+        if row["action"] not in ("click", "shortcut"):
+            continue
+        page.open()
+        if row["before"] != facts["start_button"]:
+            page.click(row["before"])
+        page.type(row["typed"])
+        page.driver.execute_script(WATCH_DOWN_STATE, page.buttons)
+        if row["action"] == "click":
+            page.click(row["button"])
+        else:
+            page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
+        written = page.driver.execute_script(DOWN_STATE_WRITES, page.buttons)
+        changed = sorted([row["before"], row["down"]]) if row["before"] != row["down"] else []
+        checks.check(f"{row['name']}: the buttons whose down state is written", written, changed)
 
 
 def start_state(page, facts):
@@ -392,6 +434,8 @@ def main():
         for row in facts["scenarios"]:
             run_row(page, facts, row)
         collect_log(driver, "scenarios")
+        down_state_writes(page, facts)
+        collect_log(driver, "down state")
 
         error_box(page, facts)
         collect_log(driver, "error box")
