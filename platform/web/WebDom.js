@@ -329,9 +329,10 @@ mergeInto(LibraryManager.library, {
     if (!label && element.tagName === 'SECTION') label = element.tolvarixCaption || '';
     if (tip) element.title = tip; else element.removeAttribute('title');
     if (label) element.setAttribute('aria-label', label); else element.removeAttribute('aria-label');
-    // "Millimetres (Ctrl+2)": the key in parentheses after the name is the control's shortcut.
-    var key = tip.startsWith(label + ' (') && tip.endsWith(')')
-        ? tip.slice(label.length + 2, -1).replace(/^Ctrl\+/, 'Control+') : '';
+    // "Millimetres (Ctrl+2)": the key in parentheses at the end of the tooltip is the control's
+    // shortcut.
+    var shortCut = / \((Ctrl\+[^()]+)\)$/.exec(tip);
+    var key = shortCut ? shortCut[1].replace(/^Ctrl\+/, 'Control+') : '';
     if (label && key) element.setAttribute('aria-keyshortcuts', key);
     else element.removeAttribute('aria-keyshortcuts');
   },

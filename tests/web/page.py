@@ -127,6 +127,8 @@ def start_state(page, facts):
         checks.check(f"{design['full_name']}: caption", button.text, design["caption"])
         checks.check(f"{design['full_name']}: tooltip", button.get_attribute("title"),
                      design["tooltip"])
+        checks.check(f"{design['full_name']}: its key for assistive technology",
+                     button.get_attribute("aria-keyshortcuts"), f"Control+{design['digit']}")
         checks.check(f"{design['full_name']}: aria-pressed", button.get_attribute("aria-pressed") in
                      ("true", "false"), True)
     checks.check("the field has no tooltip", page.field.get_attribute("title"), "")
