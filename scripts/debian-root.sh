@@ -6,15 +6,17 @@
 # mmdebstrap makes it once from the archive apt uses on this machine (read from apt's own index
 # targets, so no host name is written here): build-essential, the cross compiler for arm64, the
 # package's build dependencies for amd64 and for arm64 (multiarch inside the root: the host's dpkg
-# keeps its architectures), man-db for the install check and an unprivileged user `builder`. The
-# root is kept as a tarball in ~/.cache/tolvarix/debian-root/, named by a digest of the sources,
-# the packages and the code that makes it, so a change of any of them makes a new one. Each use
-# unpacks it afresh (mmdebstrap again: as root directly, as a user in a user namespace) and throws
-# it away when the hooks are done.
+# keeps its architectures), man-db for the install check, faketime and an unprivileged user
+# `builder`. The root is kept as a tarball in ~/.cache/tolvarix/debian-root/, named by a digest
+# of the sources, the packages and the code that makes it, so a change of any of them makes a new
+# one. Each use unpacks it afresh (mmdebstrap again: as root directly, as a user in a user
+# namespace) and throws it away when the hooks are done.
 
 root_cache=${XDG_CACHE_HOME:-$HOME/.cache}/tolvarix/debian-root
 root_suite=bookworm
-root_packages=(build-essential crossbuild-essential-arm64 debhelper man-db)
+# faketime: scripts/reproduce's later build runs under it, and its preloaded library follows the
+# build into the root.
+root_packages=(build-essential crossbuild-essential-arm64 debhelper man-db faketime)
 
 # One line per suite of Debian 12 apt reads from, in sources.list form.
 root_sources() {
