@@ -78,7 +78,8 @@ root_prepare() {
     root_make "$root_tarball" "$sources" || { rm -f "$sources" "$root_tarball.part"; return 1; }
     echo "$me: root made in $((SECONDS - started)) s, $(du -m "$root_tarball" | cut -f1) MB;" \
          "older roots removed"
-    find "$root_cache" -maxdepth 1 -name '*.tar' ! -path "$root_tarball" -delete
+    find "$root_cache" -maxdepth 1 \( -name '*.tar' -o -name '*.tar.log' \) \
+      ! -name "$(basename "$root_tarball")*" -delete
   fi
   rm -f "$sources"
 }
