@@ -18,10 +18,13 @@ root_suite=bookworm
 # build into the root.
 root_packages=(build-essential crossbuild-essential-arm64 debhelper man-db faketime)
 
-# One line per suite of Debian 12 apt reads from, in sources.list form.
+# One line per suite of Debian 12 apt reads from, in sources.list form: Debian's own suites whose
+# code name is bookworm, -updates or -security, whatever name (stable, oldstable) apt has them by.
 root_sources() {
-  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' \
-    | awk -v suite="$root_suite" '$2 == suite || $2 == suite "-updates" || $2 == suite "-security"' \
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(CODENAME) $(ORIGIN)' \
+      'Created-By: Packages' \
+    | awk -v suite="$root_suite" '$5 == "Debian" &&
+        ($4 == suite || $4 == suite "-updates" || $4 == suite "-security") { print $1, $2, $3 }' \
     | sort -u \
     | awk '{ key = $1 " " $2; components[key] = components[key] " " $3 }
            END { for (key in components) print "deb " key components[key] }' \
