@@ -33,6 +33,7 @@ if(EMSCRIPTEN)
             -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
     DEPENDS tolvarix-page ${TOLVARIX_PAGE_STAMP} ${PROJECT_BINARY_DIR}/zip-files/README.txt
             ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/make-zip.py
     COMMENT "Packing ${TOLVARIX_ZIP_NAME}.zip"
     VERBATIM)
   add_custom_target(tolvarix-zip ALL DEPENDS ${TOLVARIX_ZIP})
@@ -123,7 +124,7 @@ add_custom_command(OUTPUT ${TOLVARIX_ZIP} ${TOLVARIX_ZIP}.sha256
   COMMAND ${CMAKE_COMMAND} -D NAME=${TOLVARIX_ZIP_NAME} -D OUTPUT_DIR=${PROJECT_BINARY_DIR}
           -D DATE=${TOLVARIX_RELEASE_DATE} "-D FILES=${zip_files}"
           -P ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
-  DEPENDS ${zip_inputs} ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake
+  DEPENDS ${zip_inputs} ${PROJECT_SOURCE_DIR}/cmake/MakeZip.cmake ${PROJECT_SOURCE_DIR}/cmake/make-zip.py
   COMMENT "Packing ${TOLVARIX_ZIP_NAME}.zip"
   VERBATIM)
 add_custom_target(tolvarix-zip ALL DEPENDS ${TOLVARIX_ZIP})

@@ -17,11 +17,12 @@ CROSS_PACKAGES=(googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix w
                 g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user emscripten nodejs)
 BUILD_PACKAGES+=("${WINDOW_PACKAGES[@]}")
 TEST_PACKAGES+=("${WINDOW_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${CROSS_PACKAGES[@]}")
-# What a release ships, checked by scripts/package-test: the Debian package built and linted, the
-# hardening read from the programs, the desktop files validated, the Windows zips opened; the PNG
-# icons drawn from the SVG.
+# What a release ships, checked by scripts/package-test: the Debian packages built and installed
+# in a throwaway root (mmdebstrap; uidmap for a user's namespace) and linted, the hardening read
+# from the programs, the desktop files validated, the Windows zips opened; the PNG icons drawn
+# from the SVG; scripts/reproduce's faketime and diffoscope.
 PACKAGE_PACKAGES=(devscripts debhelper dpkg-dev lintian man-db desktop-file-utils appstream
-                  librsvg2-bin binutils unzip)
+                  librsvg2-bin binutils unzip mmdebstrap uidmap faketime diffoscope-minimal)
 BUILD_PACKAGES+=(librsvg2-bin)
 TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}")
 # The page's tests: Debian's Chromium, headless, driven through its driver by Selenium for the
