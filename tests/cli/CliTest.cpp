@@ -64,9 +64,11 @@ std::vector<std::string> CliCommand() {
   return words;
 }
 
-// Starts tolvarix-cli with `args` on three pipes; with `stdout_path`, its standard output goes to
-// that file instead and `out` reads as empty at once.
-Child Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
+// Starts tolvarix-cli with `args` on three pipes; with `stdoutPath`, its standard output goes to
+// that file instead and `out` reads as empty at once; with `stdinPath`, its standard input is read
+// from that file (or directory) and `in` leads nowhere.
+Child Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
+            const char* stdinPath = nullptr) {
   // A program that exits before reading all its input must fail the test, not kill it.
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -76,7 +78,11 @@ Child Spawn(const std::vector<std::string>& args, const char* stdoutPath = nullp
 
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  if (stdinPath != nullptr) {
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdinPath, O_RDONLY, 0);
+  } else {
+    ::posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  }
   if (stdoutPath != nullptr) {
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY, 0);
   } else {
@@ -115,8 +121,8 @@ int Wait(pid_t pid) {
 // both outputs until it exits. Writing and reading go on together, so a long input cannot
 // deadlock against the program's output.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
-              const char* stdoutPath = nullptr) {
-  const Child child = Spawn(args, stdoutPath);
+              const char* stdoutPath = nullptr, const char* stdinPath = nullptr) {
+  const Child child = Spawn(args, stdoutPath, stdinPath);
   CliRun run{};
   std::size_t written = 0;
   Check(::fcntl(child.in, F_SETFL, O_NONBLOCK) == 0, "fcntl");
@@ -212,6 +218,30 @@ const ArgumentCase kArgumentCases[] = {
     {"FailedEnterEndsTheRun", {"1/0", "=", "2"}, "", "Floating point division by zero.\n", 1},
     // Options count only as the first argument; later they are texts like any other.
     {"LateOptionIsAText", {"1", "--version"}, "", kNotAnOperation + "\n", 1},
+    // A point alone, with or without a sign, is no number: the text is no operation.
+    {"PointAloneIsNotAnOperation", {"."}, "", kNotAnOperation + "\n", 1},
+    {"SignedPointIsNotAnOperation", {"-."}, "", kNotAnOperation + "\n", 1},
+    {"PointAfterTheOperatorIsNoOperand", {"2*."}, "", kNotAnOperation + "\n", 1},
+    // A zero with decimals is zero, with its sign.
+    {"ZeroWithDecimalsIsZero", {"0.0"}, "0.000000\n", "", 0},
+    {"NegativeZeroWithDecimals", {"-00.000"}, "-0.000000\n", "", 0},
+    {"ZeroWithDecimalsTimesANumber", {"0.0*7"}, "0.000000\n", "", 0},
+    // The down button converts nothing: every digit of the double comes back.
+    {"DownButtonKeepsEveryDigit",
+     {"mm", "123456789012345678", "mm"},
+     "123456789012345680.000000\n",
+     "",
+     0},
+    {"DownButtonKeepsEveryDigitInMicrometres",
+     {"um", "98765432109876543", "um"},
+     "98765432109876544.000000\n",
+     "",
+     0},
+    {"DownButtonKeepsEveryDigitInMils",
+     {"mil", "12345678901234567", "mil"},
+     "12345678901234568.000000\n",
+     "",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArgumentMode, testing::ValuesIn(kArgumentCases),
@@ -391,5 +421,115 @@ TEST(Output, WriteFailureExitsWithStatus1) {
     EXPECT_NE(run.err.find("tolvarix-cli: cannot write"), std::string::npos) << run.err;
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Every exit status, through the real arguments and streams: 0 for a run that did what it was
+// asked, 1 for the first failed action of the arguments and for an input or output that fails.
+
+struct StatusCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  const char* stdoutPath;  // standard output to this file instead of a pipe
+  const char* stdinPath;   // standard input from this path instead of a pipe
+  int status;
+  std::string err;  // what standard error starts with
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExitStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatus, TellsWhetherTheRunDidWhatItWasAsked) {
+  const StatusCase& c = GetParam();
+  const CliRun run = RunCli(c.args, c.input, c.stdoutPath, c.stdinPath);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+  if (c.err.empty()) {
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+const StatusCase kStatusCases[] = {
+    {"Help", {"--help"}, "", nullptr, nullptr, 0, ""},
+    {"HelpIgnoresTheWordsAfterIt", {"--help", "1/0"}, "", nullptr, nullptr, 0, ""},
+    {"Version", {"--version"}, "", nullptr, nullptr, 0, ""},
+    {"ArgumentsDone", {"1", "mm"}, "", nullptr, nullptr, 0, ""},
+    {"BlankEnterIsNoFailure", {" "}, "", nullptr, nullptr, 0, ""},
+    {"FailedClickInTheArguments",
+     {"7.08e303", "um"},
+     "",
+     nullptr,
+     nullptr,
+     1,
+     "Floating point overflow.\n"},
+    {"FailedEnterInTheArguments",
+     {"0/0"},
+     "",
+     nullptr,
+     nullptr,
+     1,
+     "Invalid floating point operation.\n"},
+    {"NoInputAtAll", {}, "", nullptr, nullptr, 0, ""},
+    {"InputFromAnEmptyFile", {}, "", nullptr, "/dev/null", 0, ""},
+    {"ErrorsInTheInputAreAnswers", {}, "1/0\n=\n.\n=\n", nullptr, nullptr, 0, ""},
+    {"InputThatCannotBeRead", {}, "", nullptr, "/", 1, "tolvarix-cli: cannot read the input: "},
+    {"ResultThatCannotBeWritten",
+     {"1", "mm"},
+     "",
+     "/dev/full",
+     nullptr,
+     1,
+     "tolvarix-cli: cannot write the result: "},
+    {"BlankFieldThatCannotBeWritten",
+     {""},
+     "",
+     "/dev/full",
+     nullptr,
+     1,
+     "tolvarix-cli: cannot write the result: "},
+    {"AnswerThatCannotBeWritten",
+     {},
+     "1\nmm\n",
+     "/dev/full",
+     nullptr,
+     1,
+     "tolvarix-cli: cannot write the result: "},
+    {"ErrorAnswerThatCannotBeWritten",
+     {},
+     "1/0\n=\n",
+     "/dev/full",
+     nullptr,
+     1,
+     "tolvarix-cli: cannot write the result: "},
+    {"InputWithNothingToAnswer", {}, "1\n2\n", "/dev/full", nullptr, 0, ""},
+    {"HelpThatCannotBeWritten",
+     {"--help"},
+     "",
+     "/dev/full",
+     nullptr,
+     1,
+     "tolvarix-cli: cannot write the help: "},
+    {"VersionThatCannotBeWritten",
+     {"--version"},
+     "",
+     "/dev/full",
+     nullptr,
+     1,
+     "tolvarix-cli: cannot write the version: "},
+    // A failed action is reported before anything is written: the full output is no matter.
+    {"FailedActionWithAFullOutput",
+     {"1/0"},
+     "",
+     "/dev/full",
+     nullptr,
+     1,
+     "Floating point division by zero.\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitStatus, testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

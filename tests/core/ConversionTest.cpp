@@ -115,6 +115,52 @@ TEST_F(ConvertTest, AFailedConversionLeavesTheUnitAsItWas) {
   }
 }
 
+TEST_F(ConvertTest, TheDownButtonGivesTheNumberBackInItsOwnUnit) {
+  // A click on the button of the current unit converts nothing: every digit the double holds
+  // comes back, in every unit, where a round trip through inches would lose the last ones.
+  struct Case {
+    const char* text;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"123456789012345678", "123456789012345680.000000"},
+      {"9007199254740993", "9007199254740992.000000"},
+      {"33333333333333333333333", "33333333333333331940000.000000"},
+      {"987654321.123456789", "987654321.123457"},
+      {"99999999999999.984375", "99999999999999.984380"},
+      {"-2.54", "-2.540000"},
+      {"0.1", "0.100000"},
+      {"1.7976931348623157e308", "1.797693134862315508000000000000000000000e+308"},
+      {"-1.7976931348623159e308", "-1.797693134862315708000000000000000000000e+308"},
+      {"4.9e-324", "0.000000"},
+      {"+INF", "+INF"},
+  };
+  for (const LengthUnit unit : {MM, INCH, MICRON, MIL}) {
+    for (const Case& c : cases) {
+      StartFromUnit(unit);
+      EXPECT_EQ(ConvertCommand(c.text, unit), c.result) << c.text << " in unit " << int(unit);
+      EXPECT_EQ(CurrentUnit, unit);
+    }
+  }
+  // The doubles themselves, bit for bit, the largest and the smallest among them.
+  const double values[] = {std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::min(),
+                           -0.0,
+                           1.0 / 3.0,
+                           123456789012345678.0,
+                           0x1.fffffffffffffp+52,
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (const LengthUnit unit : {MM, INCH, MICRON, MIL}) {
+    for (const double value : values) {
+      EXPECT_EQ(Bits(ConvertLength(value, unit, unit)), Bits(value))
+          << value << " in unit " << int(unit);
+    }
+  }
+}
+
 TEST_F(ConvertTest, LongTextsReadWhole) {
   StartFromUnit(MM);
   EXPECT_EQ(ConvertCommand(std::string(300, '0') + "25.4 and then some", INCH), "1.000000");

@@ -106,6 +106,20 @@ TEST_F(ReadNumberTest, ReadsTextToTheDocumentedBits) {
       {".12345678", Bits(0.12345678)},
       {"1234567.12345678", Bits(1234567.12345678)},
       {"1.5 ", Bits(1.5)},
+      // Zero with decimals, at every length a path takes: a short text, one word, two words
+      // and past them; a point alone, with a sign or blanks, is no number.
+      {"0.0", 0},
+      {"-0.0", kMinusZero},
+      {"00.00", 0},
+      {"+0.000", 0},
+      {"-0.0000000", kMinusZero},
+      {"000000000.0000000", 0},
+      {"-0." + std::string(27, '0'), kMinusZero},
+      {"0." + std::string(40, '0') + "x", 0},
+      {"+.", 0},
+      {" .", 0},
+      {".e5", 0},
+      {"..5", 0},
       // One decimal past the plain number's bound of 27 decimals.
       {"0." + std::string(27, '0') + "1", Bits(1e-28)},
   };
@@ -264,6 +278,30 @@ TEST_F(ScanOperationTest, ScansTheDocumentedCases) {
       {"1.5:30", 3, Bits(1.5f), ':', Bits(30.0f)},
       {"2.50\xB5m", 2, Bits(2.5f), '\xB5', unset},
       {"0." + std::string(27, '0') + "1*1", 3, Bits(1e-28f), '*', Bits(1.0f)},
+      // Zero with decimals, either side of the operator, is zero with its sign, whatever the
+      // number of decimals; the bound of 27 decimals and one past it.
+      {"0.0", 1, 0, kUnsetOp, unset},
+      {"-0.0", 1, 0x80000000, kUnsetOp, unset},
+      {"0.000", 1, 0, kUnsetOp, unset},
+      {"00.00", 1, 0, kUnsetOp, unset},
+      {"+.0", 1, 0, kUnsetOp, unset},
+      {"-0.", 1, 0x80000000, kUnsetOp, unset},
+      {"0.0*1", 3, 0, '*', Bits(1.0f)},
+      {"1--0.000000", 3, Bits(1.0f), '-', 0x80000000},
+      {"0.0000000/00.0", 3, 0, '/', 0},
+      {"0." + std::string(27, '0') + "+0." + std::string(28, '0'), 3, 0, '+', 0},
+      {"-0." + std::string(19, '0') + "*-0." + std::string(20, '0'), 3, 0x80000000, '*',
+       0x80000000},
+      // A point alone is no number: no operation at all, or no second operand.
+      {".", 0, unset, kUnsetOp, unset},
+      {"-.", 0, unset, kUnsetOp, unset},
+      {" +.", 0, unset, kUnsetOp, unset},
+      {".*2", 0, unset, kUnsetOp, unset},
+      {".e5", 0, unset, kUnsetOp, unset},
+      {"2*.", 2, Bits(2.0f), '*', unset},
+      {"2*-.", 2, Bits(2.0f), '*', unset},
+      {"2*.5", 3, Bits(2.0f), '*', Bits(0.5f)},
+      {"2*5.", 3, Bits(2.0f), '*', Bits(5.0f)},
       {std::string("7\0"
                    "+1",
                    4),
@@ -299,6 +337,37 @@ TEST_F(ScanOperationTest, AnOperandNearASingleMidpointIsRoundedTwice) {
     EXPECT_EQ(Bits(items.first), c.twice) << c.text;
     EXPECT_EQ(Bits(items.second), c.twice) << c.text;
     EXPECT_NE(c.twice, c.once) << c.text;
+  }
+}
+
+TEST_F(ScanOperationTest, AnOperandWhoseEstimateLiesNearASingleTieIsRoundedExactly) {
+  // M / 10^d is narrowed to single from an estimate of its 64-bit significand, a unit or two
+  // above the true one. Near the tie between two singles the estimate can round the other way
+  // than the quotient rounded to extended does; the estimate's 40 low bits then lie 1, 2 or 3
+  // above 0x7FFFFFFFFE (the second column), and the quotient is formed in the extended type.
+  // These operands were found by tests/core/single-ties.py among all M below 10^19 and d from 1
+  // to 27; each gives the third column, and the estimate alone would give one unit off.
+  struct Case {
+    const char* text;
+    int offset;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {
+      {"0.00000058331178820481", 1, 0x351C94E2},
+      {"0.00000007351085784534916456", 1, 0x339DDD06},
+      {"0.000000000060506290949779995", 1, 0x2E850E04},
+      {"0.5000000298023223877", 2, 0x3F000000},
+      {"0.0009765860741026699543", 2, 0x3A8000CA},
+      {"0.0000009666105711403361056", 2, 0x3581BC7C},
+      {"0.000003314948685329", 3, 0x365E7662},
+      {"0.8856882154941558838", 3, 0x3F62BC76},
+      {"0.0009758277155924588442", 3, 0x3A7FCEB0},
+  };
+  for (const Case& c : cases) {
+    Operation items{};
+    ASSERT_EQ(ScanOperation(std::string(c.text) + "/" + c.text, items), 3) << c.text;
+    EXPECT_EQ(Bits(items.first), c.bits) << c.text << " (the estimate " << c.offset << " above)";
+    EXPECT_EQ(Bits(items.second), c.bits) << c.text << " (the estimate " << c.offset << " above)";
   }
 }
 

@@ -69,6 +69,7 @@ inline constexpr WindowScenario kWindowScenarios[] = {
   {"1 inch to mm",                          INCH,   "1",         Click(MM),               "25.400000",     "",              MM},
   {"the down button again",                 INCH,   "5",         Click(INCH),             "5.000000",      "",              INCH},
   {"mm, the down button again",             MM,     "25.4",      Click(MM),               "25.400000",     "",              MM},
+  {"mm to mm keeps all 18 digits",          MM,     "123456789012345678", Click(MM),      "123456789012345680.000000", "", MM},
   {"25.4 mm to inch",                       MM,     "25.4",      Click(INCH),             "1.000000",      "",              INCH},
   {"5 inch to micrometres",                 INCH,   "5",         Click(MICRON),           "127000.000000", "",              MICRON},
   {"5 inch to mm",                          INCH,   "5",         Click(MM),               "127.000000",    "",              MM},
@@ -103,6 +104,8 @@ inline constexpr WindowScenario kWindowScenarios[] = {
   {"infinity minus infinity",               INCH,   "1e39-1e39", kEnter,                  "1e39-1e39",     kInvalidOp,      INCH},
   {"single overflow",                       INCH,   "1e30*1e30", kEnter,                  "1e30*1e30",     kOverflow,       INCH},
   {"not an operation",                      INCH,   "abc",       kEnter,                  "abc",           kNotAnOperation, INCH},
+  {"a point alone is no number",            INCH,   ".",         kEnter,                  ".",             kNotAnOperation, INCH},
+  {"a zero with decimals",                  MM,     "-0.000",    kEnter,                  "-0.000000",     "",              MM},
   {"blank: the silent abort",               INCH,   "   ",       kEnter,                  "   ",           "",              INCH},
   {"other characters are edited in",        INCH,   "1+2",       kNoAction,               "1+2",           "",              INCH},
 };
