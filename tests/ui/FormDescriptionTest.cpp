@@ -53,6 +53,57 @@ class FormDescriptionTest : public QObject {
     QCOMPARE(root.children[0].properties[0].value.text, std::string("InnerClick"));
   }
 
+  // An integer value: the bounds ReadInteger allows, one past each, signs, leading zeros, the
+  // 64 bits the text is read into and one past them, and the texts that are no integer.
+  void integerValuesAreReadWithinTheirBounds_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<QString>("error");  // empty when the value reads as `integer`
+    const QString bad = QStringLiteral("line 2: Width takes an integer");
+    const QString notAnInteger = QStringLiteral("line 2: not an integer");
+    QTest::newRow("the largest") << "1000000" << 1000000 << "";
+    QTest::newRow("one past the largest") << "1000001" << 0 << bad;
+    QTest::newRow("the smallest") << "-1000000" << -1000000 << "";
+    QTest::newRow("one past the smallest") << "-1000001" << 0 << bad;
+    QTest::newRow("zero") << "0" << 0 << "";
+    QTest::newRow("negative zero") << "-0" << 0 << "";
+    QTest::newRow("leading zeros") << "-0001000000" << -1000000 << "";
+    QTest::newRow("blanks after it") << "12 \t" << 12 << "";
+    QTest::newRow("the largest of 64 bits") << "9223372036854775807" << 0 << bad;
+    QTest::newRow("one past 64 bits") << "9223372036854775808" << 0 << notAnInteger;
+    QTest::newRow("the smallest of 64 bits") << "-9223372036854775808" << 0 << bad;
+    QTest::newRow("one below 64 bits") << "-9223372036854775809" << 0 << notAnInteger;
+    QTest::newRow("a sign alone") << "-" << 0 << notAnInteger;
+    QTest::newRow("two signs") << "--1" << 0 << notAnInteger;
+    QTest::newRow("a plus sign") << "+1" << 0 << "line 2: a name expected";
+    QTest::newRow("a letter after the digits") << "12a" << 0 << notAnInteger;
+    QTest::newRow("an underscore after the digits") << "12_" << 0 << notAnInteger;
+    QTest::newRow("an exponent") << "1e3" << 0 << notAnInteger;
+    QTest::newRow("hexadecimal") << "0x10" << 0 << notAnInteger;
+    QTest::newRow("a fraction") << "1.5" << 0 << "line 2: unexpected text '.5'";
+    QTest::newRow("a string") << "'12'" << 0 << bad;
+    QTest::newRow("an identifier") << "Twelve" << 0 << bad;
+    QTest::newRow("a set") << "[1]" << 0 << "line 2: a name expected";
+  }
+
+  void integerValuesAreReadWithinTheirBounds() {
+    QFETCH(QString, value);
+    QFETCH(int, integer);
+    QFETCH(QString, error);
+    const std::string text = "object Outer: TOuter\n  Width = " + value.toStdString() + "\nend\n";
+    try {
+      const TFormObject root = ParseFormText(text, "TEST");
+      QCOMPARE(root.properties.size(), std::size_t{1});
+      const int read = ReadInteger(root.properties[0]);
+      QVERIFY2(error.isEmpty(), qPrintable("read as " + QString::number(read)));
+      QCOMPARE(read, integer);
+    } catch (const EReadError& e) {
+      QVERIFY2(!error.isEmpty(), std::string(e.Message()).c_str());
+      QVERIFY2(QString::fromStdString(std::string(e.Message())).contains(error),
+               std::string(e.Message()).c_str());
+    }
+  }
+
   void theProgramsDescriptionBuildsTheWindow() {
     TWinForm form(Application);
     form.ReadForm();
@@ -83,6 +134,15 @@ class FormDescriptionTest : public QObject {
     QTest::newRow("a string for a number") << "ClientWidth = 225"
                                            << "ClientWidth = '225'"
                                            << "line 8: ClientWidth takes an integer";
+    QTest::newRow("a number past the largest") << "ClientWidth = 225"
+                                               << "ClientWidth = 1000001"
+                                               << "line 8: ClientWidth takes an integer";
+    QTest::newRow("a number past 64 bits") << "ClientWidth = 225"
+                                           << "ClientWidth = 99999999999999999999"
+                                           << "line 8: not an integer";
+    QTest::newRow("a number with a letter") << "ClientWidth = 225"
+                                            << "ClientWidth = 225px"
+                                            << "line 8: not an integer";
     QTest::newRow("an unknown setting") << "FormStyle = fsStayOnTop"
                                         << "FormStyle = fsMDIForm"
                                         << "FormStyle takes one of fsNormal, fsStayOnTop";
