@@ -229,6 +229,14 @@ inline float QuotientToSingle(std::uint64_t mantissa, int decimals) {
   const auto top = static_cast<int>(quotient.product.high >> 63);
   const std::uint64_t significand = EstimatedSignificand(quotient.product);
   constexpr std::uint64_t kLow40 = (std::uint64_t{1} << 40) - 1;
+  // The window, by the offset k of the estimate's 40 low bits above 0x7FFFFFFFFE, with T the tie
+  // 0x8000000000 and R the quotient's S rounded to extended: the estimate is at most R + 1 when
+  // the product's top bit is set, R + 2 otherwise, and never below R - 1. It rounds otherwise
+  // than R only for k = 1 (R = T, the lower single odd), k = 2 (R = T with it even, or R = T - 1
+  // or T - 2) and k = 3 (R = T with it even, or R = T - 1). k = 4 would need R = T, the lower
+  // single even, the exact S at most half a unit above T and the estimate's error 1.5 units or
+  // more; tests/core/single-ties.py tries every quotient so near such a tie and finds none. So
+  // k < 4 is the exact window; k = 4 and k = 5 are a margin.
   if (((significand - 0x7FFFFFFFFE) & kLow40) < 6) [[unlikely]] {
     return (Extended::FromUint64(mantissa) / ExactPow10(decimals)).ToFloat();
   }
