@@ -116,6 +116,17 @@ TEST_F(ReadNumberTest, ReadsTextToTheDocumentedBits) {
       {"000000000.0000000", 0},
       {"-0." + std::string(27, '0'), kMinusZero},
       {"0." + std::string(40, '0') + "x", 0},
+      // 19 significant digits, the most a plain number takes, and 20 past the 64 bits of
+      // its integer: the 20th is dropped and counted as a place.
+      {"9999999999999999999", Bits(1e19)},
+      {"-0.001234567890123456789", Bits(-0.001234567890123456789)},
+      {"98765432109876543210", 0x44156A9534E3949A},
+      {"99999999999999999999", 0x4415AF1D78B58C40},
+      // Leading zeros before the point, where an exponent sends the number down the general
+      // path.
+      {"00.05e1", Bits(0.5)},
+      {"-000.0012e3", Bits(-1.2)},
+      {"000123.4500e-2", Bits(1.2345)},
       {"+.", 0},
       {" .", 0},
       {".e5", 0},
@@ -292,6 +303,8 @@ TEST_F(ScanOperationTest, ScansTheDocumentedCases) {
       {"0." + std::string(27, '0') + "+0." + std::string(28, '0'), 3, 0, '+', 0},
       {"-0." + std::string(19, '0') + "*-0." + std::string(20, '0'), 3, 0x80000000, '*',
        0x80000000},
+      // 20 significant digits, past the 64 bits of an integer, either side of the operator.
+      {"99999999999999999999*98765432109876543210", 3, 0x60AD78EC, '*', 0x60AB54AA},
       // A point alone is no number: no operation at all, or no second operand.
       {".", 0, unset, kUnsetOp, unset},
       {"-.", 0, unset, kUnsetOp, unset},

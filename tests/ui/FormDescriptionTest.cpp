@@ -146,6 +146,9 @@ class FormDescriptionTest : public QObject {
     QTest::newRow("an unknown setting") << "FormStyle = fsStayOnTop"
                                         << "FormStyle = fsMDIForm"
                                         << "FormStyle takes one of fsNormal, fsStayOnTop";
+    QTest::newRow("a set with an unknown item") << "Font.Style = [fsBold]"
+                                                << "Font.Style = [fsNope, fsBold]"
+                                                << "Font.Style takes a set";
     QTest::newRow("unknown class") << "toMIL: TToolButton"
                                    << "toMIL: TSpeedButton"
                                    << "unknown class TSpeedButton";
