@@ -68,6 +68,8 @@ TEST_F(ReadNumberTest, ReadsTextToTheDocumentedBits) {
       {"1e400", kPlusInf},
       {"1e4933", kPlusInf},    // a written exponent above 4932 never faults
       {"0.1e4933", kPlusInf},  // it is the written exponent that counts, not the value
+      {"0.2e4933", kPlusInf},  // beyond the extended range, and still no fault
+      {"-0.5e4933", kMinusInf},
       {"1e99999999999999999999999", kPlusInf},
       {"1.18e4932", kPlusInf},
       {"-1e400", kMinusInf},
@@ -281,7 +283,8 @@ TEST_F(ScanOperationTest, ScansTheDocumentedCases) {
       {"2**3", 2, Bits(2.0f), '*', unset},
       {"+INF*2", 3, 0x7F800000, '*', Bits(2.0f)},
       {"1e39*1", 3, 0x7F800000, '*', Bits(1.0f)},
-      {"3.4028236e38+0", 3, 0x7F7FFFFF, '+', 0},  // truncated in the top binade
+      {"0.2e4933*-0.2e4933", 3, 0x7F800000, '*', 0xFF800000},  // the written exponent decides
+      {"3.4028236e38+0", 3, 0x7F7FFFFF, '+', 0},               // truncated in the top binade
       {"16777217+0", 3, Bits(16777216.0f), '+', 0},
       {"1e-45+0", 3, 0, '+', 0},
       {"1.5e-45+0", 3, 0x00000001, '+', 0},
