@@ -143,7 +143,7 @@ FAULTS = [
      "SetDown(!Down() || (grouped_ && !allowAllUp_));", "SetDown(!Down());"),
     ("the field selected on a click into it", "platform/Controls.cpp",
      "if (autoSelect_ && !byClick && !(entered_ && withActivation)) SelectAll();",
-     "if (autoSelect_ && byClick == byClick && !(entered_ && withActivation)) SelectAll();"),
+     "static_cast<void>(byClick);\n  if (autoSelect_ && !(entered_ && withActivation)) SelectAll();"),
     # The runtime: the environment's restore and the errors.
     ("the restore without fninit", "rtl/FloatEnvironment.cpp",
      '"fninit\\n\\tfldcw %0"', '"fldcw %0"'),
