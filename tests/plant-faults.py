@@ -140,7 +140,7 @@ FAULTS = [
     ("halves of a pixel rounded toward zero", "platform/Controls.h",
      "product >= 0 ? product + half : product - half", "product + half"),
     ("the down button of a group clicked up", "platform/Controls.cpp",
-     "SetDown(!Down() || (grouped_ && !allowAllUp_));", "SetDown(!Down());"),
+     "PutDown(!down_ || (grouped_ && !allowAllUp_));", "PutDown(!down_);"),
     ("the field selected on a click into it", "platform/Controls.cpp",
      "if (autoSelect_ && !byClick && !(entered_ && withActivation)) SelectAll();",
      "static_cast<void>(byClick);\n  if (autoSelect_ && !(entered_ && withActivation)) SelectAll();"),
