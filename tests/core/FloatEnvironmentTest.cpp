@@ -104,15 +104,16 @@ void ExpectClean(const UnitState& state, std::uint16_t control, std::uint32_t mx
 TEST(FloatEnvironmentTest, AFaultAndARestoreLeaveBothUnitsClean) {
 #if defined(__i386__) || defined(__x86_64__)
   InitFloatEnvironment();
-  DisturbBothUnits();
-  const UnitState disturbed = ReadUnitState();
-  ASSERT_NE(disturbed.tag, 0xFFFF) << "the stack was not filled";
-  ASSERT_NE(disturbed.status & 0x3F, 0) << "no flag was raised";
-  // A fault caught as every front end catches it.
+  // A fault caught as every front end catches it, with both units left disturbed when the
+  // catch restores them.
   try {
     EvaluateCommand("1/0");
     ADD_FAILURE() << "1/0 did not fault";
   } catch (const EZeroDivide&) {
+    DisturbBothUnits();
+    const UnitState disturbed = ReadUnitState();
+    EXPECT_NE(disturbed.tag, 0xFFFF) << "the stack was not filled";
+    EXPECT_NE(disturbed.status & 0x3F, 0) << "no flag was raised";
     EXPECT_EQ(RecoverCaughtError().text, "Floating point division by zero.");
   }
   ExpectClean(ReadUnitState(), kX87ControlWord, kSseControlWord);
