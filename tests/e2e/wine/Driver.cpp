@@ -18,6 +18,7 @@
 // it is not set: every size of the window is checked as the design's, scaled to it.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -46,11 +47,20 @@ int passed = 0;
 int failed = 0;
 int skipped = 0;
 std::string screenshotFolder;
+// Whether the window is the shipped program's, another process's: its tool bar then answers no
+// message that carries a pointer.
+bool shipped = false;
 const std::string kCaption(scenarios::kCaption);
+
+// What the last wait that ran out of time awaited for how long, and what it last saw; printed
+// under the check that fails with it.
+std::string lastTimeout;
 
 void Check(bool ok, const std::string& what) {
   (ok ? passed : failed)++;
   std::printf("%s - %s\n", ok ? "ok" : "FAILED", what.c_str());
+  if (!ok && !lastTimeout.empty()) std::printf("    %s\n", lastTimeout.c_str());
+  lastTimeout.clear();
   std::fflush(stdout);
 }
 
@@ -99,13 +109,39 @@ void CheckEqual(const T& actual, const T& expected, const std::string& what) {
   }
 }
 
-// Polls `condition` for up to 10 seconds.
+// TOLVARIX_TIMEOUT_SCALE, a positive number (1 when unset or not one): every deadline of the run
+// is multiplied by it, for a machine slower than this one or under load.
+double TimeoutScale() {
+  char text[32] = {};
+  const DWORD length = GetEnvironmentVariableA("TOLVARIX_TIMEOUT_SCALE", text, sizeof text);
+  if (length == 0 || length >= sizeof text) return 1;
+  char* end = nullptr;
+  const double scale = std::strtod(text, &end);
+  return end != text && *end == '\0' && scale > 0 && scale < 1000 ? scale : 1;
+}
+
+// A deadline of `milliseconds` on this machine, scaled.
+DWORD Deadline(DWORD milliseconds) {
+  static const double scale = TimeoutScale();
+  return static_cast<DWORD>(milliseconds * scale);
+}
+
+// What the window shows, for a wait that ran out of time (defined with the windows below).
+std::string Snapshot();
+
+// Polls `condition` until it holds, for up to a minute (scaled). When it never does, the
+// check that reads the result says for how long it waited and what the window last showed.
 bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500; ++i) {
+  lastTimeout.clear();
+  const DWORD deadline = Deadline(60000);
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < deadline) {
     if (condition()) return true;
     Sleep(20);
   }
-  return condition();
+  if (condition()) return true;
+  lastTimeout = "waited " + std::to_string(deadline / 1000) + " s; last seen: " + Snapshot();
+  return false;
 }
 
 // The program's windows, found as a person's tools find them.
@@ -286,19 +322,29 @@ void SendMouse(DWORD flags, POINT point = {}) {
   SendInput(1, &input, sizeof input);
 }
 
-void MoveMouseTo(int index) {
-  POINT point = ButtonCentre(index);
-  ClientToScreen(window.bar, &point);
+// Moves the mouse to `point` on the screen and waits until the pointer is there.
+bool MoveMouseTo(POINT point) {
   SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point);
-  Sleep(50);
+  return WaitFor([point] {
+    POINT now{};
+    return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+  });
 }
 
-// A click by real mouse input: pressed over `press`, released over `release`.
+void MoveMouseToButton(int index) {
+  POINT point = ButtonCentre(index);
+  ClientToScreen(window.bar, &point);
+  MoveMouseTo(point);
+}
+
+// A click by real mouse input: pressed over `press`, which then shows pressed, and released
+// over `release`.
 void ClickByMouse(int press, int release) {
-  MoveMouseTo(press);
+  MoveMouseToButton(press);
   SendMouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(50);
-  if (release != press) MoveMouseTo(release);
+  const auto command = static_cast<WPARAM>(Command(press));
+  WaitFor([command] { return SendMessageA(window.bar, TB_ISBUTTONPRESSED, command, 0) != 0; });
+  if (release != press) MoveMouseToButton(release);
   SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
@@ -347,6 +393,28 @@ void SetText(const std::string& text) {
   SendMessageA(window.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// The field's text once the program has handled all the input sent before: the program takes
+// its input in order, so a mark typed now shows in the field only after that. The mark is taken
+// out of the text again, where the caret leaves it; the field's selection is not kept.
+std::string TextAfterInput() {
+  const std::string before = TextOf(window.edit);
+  Type("~", false);
+  std::string text;
+  int caret = 0;
+  WaitFor([&] {
+    text = TextOf(window.edit);
+    caret = Selection().second;
+    return caret > 0 && caret <= static_cast<int>(text.size()) &&
+           text[static_cast<std::size_t>(caret) - 1] == '~';
+  });
+  if (caret > 0 && caret <= static_cast<int>(text.size()) &&
+      text[static_cast<std::size_t>(caret) - 1] == '~') {
+    text.erase(static_cast<std::size_t>(caret) - 1, 1);
+  }
+  SetText(text);
+  return text;
+}
+
 // The unit the window shows current: that of the one button down. The window keeps it equal to
 // CurrentUnit, which lives in the program's thread; the driver reads what a person sees.
 std::optional<LengthUnit> UnitShown() {
@@ -376,6 +444,26 @@ int CountErrorBoxes() {
     count += IsWindowVisible(hwnd) ? 1 : 0;
   }
   return count;
+}
+
+std::string DescribeWindow(HWND hwnd) {
+  if (!hwnd) return "none";
+  return ClassOf(hwnd) + " '" + TextOf(hwnd) + "'";
+}
+
+std::string Snapshot() {
+  const HWND main = FindWindowA("TWinForm", kCaption.c_str());
+  if (!main) return "no window TWinForm captioned " + kCaption;
+  std::string seen = std::string("the window ") + (IsWindowVisible(main) ? "shown" : "hidden");
+  if (window.edit) seen += ", the field '" + TextOf(window.edit) + "'";
+  if (window.bar && !shipped) {
+    const int down = DownButton();
+    seen += down < 0 ? ", not one button down" : ", " + CaptionOf(down) + " down";
+  }
+  seen += ", " + std::to_string(CountErrorBoxes()) + " error boxes";
+  const GUITHREADINFO info = ProgramThreadInfo();
+  return seen + ", active " + DescribeWindow(info.hwndActive) + ", focus " +
+         DescribeWindow(info.hwndFocus);
 }
 
 // Whether `upper` lies above `lower` in the order of top-level windows.
@@ -541,9 +629,9 @@ void TypingAndClicking() {
   SetText("5.000000");
   const int press = ButtonIndex(LengthUnit::MICRON);
   const int release = ButtonIndex(LengthUnit::MIL);
+  SetForegroundWindow(window.main);
   ClickByMouse(press, release);
-  Sleep(500);
-  CheckEqual(TextOf(window.edit), std::string("5.000000"),
+  CheckEqual(TextAfterInput(), std::string("5.000000"),
              "pressed over " + CaptionOf(press) + " and released over " + CaptionOf(release) +
                  ": no command");
   Check(UnitShown() == kStartUnit, CaptionOf(ButtonIndex(kStartUnit)) + " stays down");
@@ -570,11 +658,15 @@ void ErrorBox(const std::string& message, const char* screenshot = nullptr) {
   const bool shown = WaitFor([&] { return (box = FindErrorBox()) != nullptr; });
   Check(shown, "an error box captioned Tolvarix: " + message);
   if (!shown) return;
-  Sleep(100);
+  // The box is shown before its text is set.
+  const auto boxText = [box] {
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return std::string(text);
+  };
+  WaitFor([&] { return boxText() == message; });
   CheckEqual(CountErrorBoxes(), 1, "one box");
-  char text[256] = {};
-  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-  CheckEqual(std::string(text), message, "the box's text");
+  CheckEqual(boxText(), message, "the box's text");
   Check(GetWindow(box, GW_OWNER) == window.application,
         "the box is owned by the application window");
   const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
@@ -655,12 +747,14 @@ void Scenarios() {
       if (!message.empty()) {
         ErrorBox(message, screenshot);
         screenshot = nullptr;
+        CheckEqual(TextOf(window.edit), field, what + ": the field");
       } else if (field != typed) {
         WaitFor([&] { return TextOf(window.edit) == field; });
+        CheckEqual(TextOf(window.edit), field, what + ": the field");
       } else {
-        Sleep(300);
+        // Nothing to wait for: the field is read once the action has been handled.
+        CheckEqual(TextAfterInput(), field, what + ": the field");
       }
-      CheckEqual(TextOf(window.edit), field, what + ": the field");
       if (message.empty()) {
         CheckEqual(CountErrorBoxes(), 0, what + ": no box");
         if (field != typed) Check(WholeTextSelected(), what + ": the result is selected");
@@ -704,8 +798,8 @@ void Tooltip() {
   if (!tips) return;
   const int first = ButtonIndex(LengthUnit::MM);
   const int second = ButtonIndex(LengthUnit::MIL);
-  MoveMouseTo(first);
-  MoveMouseTo(first);
+  MoveMouseToButton(first);
+  MoveMouseToButton(first);
   Check(WaitFor([&] { return IsWindowVisible(tips) != FALSE; }),
         "resting on " + CaptionOf(first) + " shows a tooltip");
   CheckEqual(TextOf(tips), scenarios::Tooltip(kUnitButtons[first]),
@@ -714,7 +808,7 @@ void Tooltip() {
   Check(info.hwndActive == window.main && info.hwndFocus == window.edit,
         "the window stays active and the field keeps the focus");
   Check((GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "the window stays on top");
-  MoveMouseTo(second);
+  MoveMouseToButton(second);
   const std::string secondTip = scenarios::Tooltip(kUnitButtons[second]);
   Check(WaitFor([&] { return !IsWindowVisible(tips) || TextOf(tips) == secondTip; }),
         "moving on to " + CaptionOf(second) + " hides the tooltip of " + CaptionOf(first) +
@@ -926,17 +1020,15 @@ int RunShipped(const std::string& path) {
     const int y = scenarios::kBarRect.top + button.rect.top + button.rect.height / 2;
     POINT centre{AtDpi(x, screenDpi), AtDpi(y, screenDpi)};
     ClientToScreen(window.main, &centre);
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, centre);
-    Sleep(50);
+    MoveMouseTo(centre);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
-    Sleep(50);
     SendMouse(MOUSEEVENTF_LEFTUP);
     Check(WaitFor([&] { return TextOf(window.edit) == field; }),
           std::string(row.name) + ", clicked with the mouse: " + field);
     SetForegroundWindow(window.main);
     PressChord(VK_MENU, VK_F4);
   }
-  const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(process.hProcess, Deadline(30000)) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 1);
   DWORD exitCode = 1;
   GetExitCodeProcess(process.hProcess, &exitCode);
@@ -962,7 +1054,7 @@ bool RunAgain(const char* mode, WORD show) {
     return false;
   }
   DWORD exitCode = 1;
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process.hProcess, Deadline(300000)) == WAIT_OBJECT_0) {
     GetExitCodeProcess(process.hProcess, &exitCode);
   }
   CloseHandle(process.hThread);
@@ -982,6 +1074,7 @@ int main(int argc, char** argv) {
     run = Run::kLogOff;
   } else if (argument == "--shipped" && argc == 3) {
     screenDpi = UserDpi();
+    shipped = true;
     return RunShipped(argv[2]);
   } else {
     screenshotFolder = argument;
@@ -990,7 +1083,7 @@ int main(int argc, char** argv) {
   programThread = GetCurrentThreadId();
   const HANDLE driver = CreateThread(nullptr, 0, Drive, nullptr, 0, nullptr);
   const int result = StartProgram(argc, argv);
-  const bool driverEnded = WaitForSingleObject(driver, 10000) == WAIT_OBJECT_0;
+  const bool driverEnded = WaitForSingleObject(driver, Deadline(60000)) == WAIT_OBJECT_0;
   Check(driverEnded && result == 0, "the program ended with exit code 0 once its window closed");
   if (run != Run::kWhole) return failed == 0 ? 0 : 1;  // the run that started this one counts it
   Check(RunAgain("--maximized", SW_SHOWMAXIMIZED),
