@@ -23,6 +23,33 @@ CAPTIONS = [button["caption"] for button in FACTS["buttons"]]
 failures = 0
 
 
+def timeout_scale():
+    """TOLVARIX_TIMEOUT_SCALE, a positive number; 1 when unset or not one."""
+    try:
+        scale = float(os.environ.get("TOLVARIX_TIMEOUT_SCALE", "1"))
+    except ValueError:
+        return 1.0
+    return scale if 0 < scale < 1000 else 1.0
+
+
+# The one deadline of every wait, in seconds, as the shell runs' (xvfb.sh).
+WAIT_SECONDS = 30 * timeout_scale()
+
+
+def wait_for(what, probe, done):
+    """Calls probe() until done(result) holds, up to WAIT_SECONDS; returns the last result, and
+    says what was awaited and what was last seen when it never held."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        result = probe()
+        if done(result):
+            return result
+        if time.monotonic() >= deadline:
+            print(f"FAIL  waited {WAIT_SECONDS:g} s for {what}; last seen: {result!r}")
+            return result
+        time.sleep(0.05)
+
+
 def check(what, actual, expected):
     global failures
     if actual == expected:
@@ -34,13 +61,19 @@ def check(what, actual, expected):
 
 def find_application(pid):
     """The program's accessible application, once it has registered on the bus."""
-    for _ in range(100):
+    def registered():
         desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
+        return [(app.name, app.get_process_id()) for app in desktop if app is not None]
+
+    def ours():
+        for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.get_process_id() == pid:
                 return app
-        time.sleep(0.1)
-    return None
+        return None
+
+    wait_for(f"the application of process {pid} on the accessibility bus", registered,
+             lambda apps: any(p == pid for _, p in apps))
+    return ours()
 
 
 def walk(node, depth=0, out=None):
@@ -84,7 +117,9 @@ def main():
     if field is not None:
         check("the field's role", field.getRoleName(), "text")
         check("the field's text", text_of(field), FACTS["field_start_text"])
-        check("the field has the focus", field.getState().contains(pyatspi.STATE_FOCUSED), True)
+        check("the field has the focus",
+              wait_for("the field focused", lambda: field.getState().contains(pyatspi.STATE_FOCUSED),
+                       bool), True)
 
     buttons = [by_name.get(name) for name in UNITS]
     for name, button in zip(UNITS, buttons):
@@ -112,10 +147,8 @@ def main():
     print(f"  {button}' actions: {names}")
     index = next((i for i, n in enumerate(names) if n in ("Press", "press", "click")), 0)
     action.doAction(index)
-    for _ in range(50):
-        if text_of(field) == row["field"]:
-            break
-        time.sleep(0.1)
+    wait_for(f"the field to read {row['field']!r}", lambda: text_of(field),
+             lambda text: text == row["field"])
     check(f"{row['name']}: the action converts {row['typed']} to {row['field']}",
           text_of(field), row["field"])
     check(f"then {down} alone is checked", [b.name for b in buttons if checked(b)], [down])

@@ -27,18 +27,20 @@ paste_bytes() {  # a random text of up to $1 bytes into the clipboard
   xclip -selection clipboard -i "$file" >/dev/null 2>&1
 }
 
-# Closes every open error box, one at a time, as a person presses Enter in each.
+# Closes every open error box, one at a time, as a person presses Enter in each; each is counted
+# in a file, since the closing may run in a subshell of wait_until.
 close_boxes() {
   local box
   while [ -n "$(boxes)" ]; do
     box=$(boxes | head -1)
     xdotool windowactivate --sync "$box" key Return 2>/dev/null
-    boxes_closed=$((boxes_closed + 1))
+    echo "$box" >>"$work/boxes-closed"
     wait_for_no_box || { echo "FAIL  a box does not close"; exit 1; }
   done
 }
 
-actions=0 boxes_closed=0
+actions=0
+: >"$work/boxes-closed"
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ]; do
   case $((RANDOM % 10)) in
@@ -54,6 +56,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     9) xdotool key $(((RANDOM % 2)) && echo ctrl+a || echo BackSpace) ;;
   esac
   actions=$((actions + 1))
+  # The monkey's pace, about fifty actions a second: not a wait for anything.
   sleep 0.02
   close_boxes
   if ! kill -0 "$program_pid" 2>/dev/null; then
@@ -63,18 +66,20 @@ while [ "$SECONDS" -lt "$end" ]; do
   fi
 done
 # Keys sent while the program was busy (with a large paste, say) may still be queued and open
-# boxes now: close them until none has come for a second.
-quiet=0
-while [ "$quiet" -lt 2 ]; do
-  sleep 0.5
-  if [ -n "$(boxes)" ]; then
-    close_boxes
-    quiet=0
-  else
-    quiet=$((quiet + 1))
-  fi
-done
-echo "$actions actions, $boxes_closed boxes closed"
+# boxes now. The program takes its input in order: once a text typed now is copied back from the
+# field, it has taken all that came before. Boxes are closed as they come until then.
+drained() {
+  close_boxes
+  xdotool key ctrl+a
+  type_text 1
+  xdotool key ctrl+a
+  [ "$(copied_text)" = 1 ] || { boxes; return 1; }
+}
+if ! wait_until "the program to take all the input sent (1 typed and copied back)" drained; then
+  cat "$work/program.log"
+  exit 1
+fi
+echo "$actions actions, $(wc -l <"$work/boxes-closed") boxes closed"
 
 # The program still answers, and the down button is CurrentUnit: converting 1 to the unit that
 # is down changes nothing.

@@ -60,26 +60,23 @@ stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | cut -d'#' -f2 | tr -d ' ' | t
   xargs -n1 printf '%d\n')
 check "box: above the window" "$(awk -v w="$window" -v b="$box" \
   '$1==w {wi=NR} $1==b {bi=NR} END {print (bi > wi) ? "yes" : "no"}' <<<"$stacking")" yes
-clear_clipboard
-xdotool key ctrl+c
-settle
-check "box: Ctrl+C copies the caption" "$(clipboard | sed -n 2p)" "$caption"
-check "box: Ctrl+C copies the message" "$(clipboard | sed -n 4p)" "$row_message"
-check "box: one OK button" "$(clipboard | sed -n 6p | tr -d ' ')" OK
+copied=$(copied_text)
+check "box: Ctrl+C copies the caption" "$(sed -n 2p <<<"$copied")" "$caption"
+check "box: Ctrl+C copies the message" "$(sed -n 4p <<<"$copied")" "$row_message"
+check "box: one OK button" "$(sed -n 6p <<<"$copied" | tr -d ' ')" OK
 # Clicks on the window go nowhere while the box is up.
 click_button $(((row_down + 1) % ${#button_name[@]}))
 check "box: still the only box" "$(boxes | wc -l)" 1
 xdotool key Return
 wait_for_no_box && check "OK closes the box" yes yes || check "OK closes the box" no yes
-sleep 0.2
+wait_until "the window $window active again" is_active "$window"
 check "the window is active again" "$(active_window)" "$window"
-check "the text is left unselected" "$(selected_text)" ""
+check "the text is left unselected" "$(unselected_at_end)" ""
 type_text x
 check "the text is kept, the caret at its end" "$(field_text)" "${row_field}x"
 check "${button_caption[row_down]} still down" "$(down_button)" "$row_down"
 type_text '1+1'
 xdotool key Return
-settle
 check "the next command works" "$(selected_text)" 2.000000
 
 if [ -n "$screenshot" ]; then
@@ -91,9 +88,22 @@ if [ -n "$screenshot" ]; then
 fi
 
 echo "== minimizing"
-# A tool window cannot be minimized: without a task-bar entry it could not be brought back.
+# A tool window cannot be minimized: without a task-bar entry it could not be brought back. The
+# window manager iconifies it at the request, and the program shows it again: its WM_STATE is
+# followed from before the request until it has been Iconic and is Normal again.
+xprop -spy -id "$window" WM_STATE >"$work/wm-state" 2>/dev/null &
+spy=$!
+pids+=("$spy")
+wait_until "WM_STATE followed" grep -q 'window state' "$work/wm-state"
+iconified_and_back() {
+  local states
+  states=$(sed -n 's/.*window state: //p' "$work/wm-state" | tr '\n' ' ')
+  echo "WM_STATE ${states:-unset}"
+  [[ "$states" =~ Iconic\ .*Normal ]]
+}
 xdotool windowminimize "$window"
-sleep 0.5
+wait_until "the window iconified and shown again" iconified_and_back
+kill "$spy"
 check "still shown after a request to minimize" \
   "$(xwininfo -id "$window" | awk '/Map State/ {print $NF}')" IsViewable
 

@@ -59,38 +59,51 @@ scenario_row() {
   eval "$row"
 }
 
+# Whether a window manager runs: prints the root's _NET_SUPPORTING_WM_CHECK.
+wm_running() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)
+  echo "$check"
+  [[ "$check" == *"window id"* ]]
+}
+
 # Starts Xvfb on a free display and openbox in it.
 start_desktop() {
-  start_xvfb "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" "$work/xvfb.log"
+  start_xvfb "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" "$work/xvfb.log" || return 1
   pids+=("$xvfb_pid")
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      # Set while openbox holds the server: with no client left, the server would reset and
-      # forget it.
-      if [ "$XFT_DPI" != 96 ]; then
-        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$XFT_DPI"
-      fi
-      return 0
-    fi
-    sleep 0.05
-  done
-  echo "openbox did not start" >&2
-  return 1
+  if ! wait_until "openbox to manage the screen (_NET_SUPPORTING_WM_CHECK on the root)" \
+    wm_running; then
+    cat "$work/openbox.log" >&2
+    return 1
+  fi
+  # Set while openbox holds the server: with no client left, the server would reset and forget it.
+  if [ "$XFT_DPI" != 96 ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$XFT_DPI"
+  fi
 }
 
-# Starts the program and waits for its window: sets program_pid and window.
+# The first visible window captioned as the program's, if any.
+visible_window() {
+  local found
+  found=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -1)
+  echo "${found:-none}"
+  [ -n "$found" ]
+}
+
+# Starts the program and waits for its window: sets program_pid and window. The window is then
+# awaited active, which "active at start" checks.
 start_program() {
   "$1" >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -1)
-  [ -n "$window" ] || { echo "no window"; cat "$work/program.log"; return 1; }
-  for _ in $(seq 100); do
-    [ "$(active_window)" = "$window" ] && break
-    sleep 0.05
-  done
+  if ! wait_until "a visible window captioned $caption" visible_window; then
+    cat "$work/program.log"
+    return 1
+  fi
+  window=$waited_output
+  wait_until "the window $window active" is_active "$window" || true
   read -r client_x client_y < <(xwininfo -id "$window" |
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
 }
@@ -99,45 +112,88 @@ active_window() {
   xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}' | xargs printf '%d\n' 2>/dev/null
 }
 
+# Whether the window $1 is the active one; prints the active window.
+is_active() {
+  local active
+  active=$(active_window)
+  echo "active window ${active:-none}"
+  [ "$active" = "$1" ]
+}
+
 # The visible windows with the window's caption other than the main window: the error boxes.
 boxes() {
   xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | grep -vx "$window" || true
 }
 
-wait_for_box() {
-  for _ in $(seq 200); do
-    box=$(boxes | head -1)
-    [ -n "$box" ] && [ "$(active_window)" = "$box" ] && return 0
-    sleep 0.025
-  done
-  return 1
+# An error box that is the active window: prints the boxes and the active window.
+box_active() {
+  local found
+  found=$(boxes | head -1)
+  echo "boxes: $(boxes | tr '\n' ' ')active: $(active_window)"
+  [ -n "$found" ] && [ "$(active_window)" = "$found" ]
 }
 
-wait_for_no_box() {
-  for _ in $(seq 200); do
-    [ -z "$(boxes)" ] && return 0
-    sleep 0.025
-  done
-  return 1
+# Waits for an error box, active; sets box.
+wait_for_box() {
+  wait_until "an error box, active" box_active || return 1
+  box=$(boxes | head -1)
 }
+
+no_box() {
+  local open
+  open=$(boxes)
+  echo "boxes: ${open//$'\n'/ }"
+  [ -z "$open" ]
+}
+
+wait_for_no_box() { wait_until "no error box" no_box; }
 
 # A length of the window's 96-DPI design in device pixels on this screen.
 px() { echo $(($1 * XFT_DPI / 96)); }
 
-# Lets the program handle what was sent before: a round trip through its clipboard.
-settle() { sleep 0.15; }
-
 # xclip stays behind to serve the selection: its output must not hold a caller's pipe open.
 clear_clipboard() { printf '' | xclip -selection clipboard -i >/dev/null 2>&1; }
 
-clipboard() { timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true; }
+clipboard() {
+  timeout "$(scaled_seconds 5)" xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true
+}
 
-# The selected text of the field, empty when nothing is selected: Ctrl+C copies only a selection.
-selected_text() {
+# Something in the clipboard: prints it.
+clipboard_filled() {
+  local text
+  text=$(clipboard)
+  printf '%s' "$text"
+  [ -n "$text" ]
+}
+
+# What Ctrl+C copies, awaited in the clipboard; empty when nothing comes. The program takes the
+# input in the order it was sent, so the copy follows every key and click before it.
+copied_text() {
   clear_clipboard
   xdotool key ctrl+c
-  settle
-  clipboard
+  wait_until "a copy in the clipboard" clipboard_filled 2>/dev/null || true
+  printf '%s\n' "$waited_output"
+}
+
+# The selected text of the field. Nothing selected copies nothing, which no wait can tell from a
+# copy still to come: a field expected unselected is read with unselected_at_end instead.
+selected_text() { copied_text; }
+
+# Empty when the field has nothing selected and the caret at its end, as a person sees it after a
+# failed command; otherwise what it shows instead. Shift+Home then selects the whole text, which is
+# copied, and Shift+End takes the selection back; the field is left so.
+unselected_at_end() {
+  local text copied
+  xdotool key shift+Home
+  copied=$(copied_text)
+  xdotool key shift+End
+  text=$(field_text)
+  xdotool key End
+  if [ -n "$text" ] && [ "$copied" = "$text" ]; then
+    echo ""
+  else
+    echo "Shift+Home selects '$copied' of '$text'"
+  fi
 }
 
 # The whole text of the field; it is selected afterwards.
@@ -154,7 +210,6 @@ click_button() {
   local y=$((bar_top + button_top[$1] + button_height[$1] / 2))
   xdotool mousemove $((client_x + $(px "$x"))) $((client_y + $(px "$y"))) click 1
   xdotool mousemove 0 0
-  settle
 }
 
 # Ctrl with the digit of the unit button at place $1, of the number pad when $2 is 1.
@@ -164,32 +219,32 @@ press_shortcut() {
   else
     xdotool key "ctrl+${button_digit[$1]}"
   fi
-  settle
 }
 
-# The place of the unit button that shows down, by the shade of its face near its top left
-# corner; "none" or "many" when not exactly one does. The toolbar may not be painted yet (a box
-# that covered it has just closed, or the program is still taking in queued input), so the
-# window is read until exactly one shows, for at most five seconds.
-down_button() {
-  local shot="$work/buttons.pnm" index down=() value attempt
-  for attempt in $(seq 20); do
-    [ "$attempt" -gt 1 ] && sleep 0.25
-    down=()
-    xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
-    for index in "${!button_name[@]}"; do
-      value=$(pamcut -left "$(px $((button_left[index] + 4)))" \
-        -top "$(px $((bar_top + button_top[index] + 10)))" -width 1 -height 1 "$shot" |
-        pnmtoplainpnm | tail -1 | awk '{print $1}')
-      [ "$value" -lt 232 ] && down+=("$index")
-    done
-    [ ${#down[@]} -eq 1 ] && break
+# The places of the unit buttons that show down, by the shade of their faces near their top left
+# corners, once: the place when one does, "none" or "many" otherwise (and then fails).
+buttons_down() {
+  local shot="$work/buttons.pnm" index down=() value
+  xwd -id "$window" -silent | xwdtopnm 2>/dev/null >"$shot"
+  for index in "${!button_name[@]}"; do
+    value=$(pamcut -left "$(px $((button_left[index] + 4)))" \
+      -top "$(px $((bar_top + button_top[index] + 10)))" -width 1 -height 1 "$shot" |
+      pnmtoplainpnm | tail -1 | awk '{print $1}')
+    [ "$value" -lt 232 ] && down+=("$index")
   done
   case ${#down[@]} in
     1) echo "${down[0]}" ;;
-    0) echo none ;;
-    *) echo many ;;
+    0) echo none; return 1 ;;
+    *) echo many; return 1 ;;
   esac
+}
+
+# The place of the unit button that shows down; "none" or "many" when not exactly one does. The
+# toolbar may not be painted yet (a box that covered it has just closed, or the program is still
+# taking in queued input), so the window is read until exactly one shows, up to the deadline.
+down_button() {
+  wait_until "exactly one unit button down" buttons_down 2>/dev/null || true
+  echo "$waited_output"
 }
 
 # Starts the scenario row named $1 as a person would: makes its unit current by a click on that
@@ -207,7 +262,7 @@ begin_scenario() {
   case $row_action in
     click) click_button "$row_button" ;;
     shortcut) press_shortcut "$row_button" "$row_number_pad" ;;
-    enter) xdotool key Return && settle ;;
+    enter) xdotool key Return ;;
   esac
 }
 
@@ -219,17 +274,14 @@ run_scenario() {
   if [ -n "$row_message" ]; then
     if wait_for_box; then
       check "$row_name: a box" yes yes
-      clear_clipboard
-      xdotool key ctrl+c
-      settle
-      check "$row_name: the box's message" "$(clipboard | sed -n 4p)" "$row_message"
+      check "$row_name: the box's message" "$(copied_text | sed -n 4p)" "$row_message"
       xdotool key Return
       wait_for_no_box
-      sleep 0.2
+      wait_until "the window $window active again" is_active "$window"
     else
       check "$row_name: a box" no yes
     fi
-    check "$row_name: the text is left unselected" "$(selected_text)" ""
+    check "$row_name: the text is left unselected" "$(unselected_at_end)" ""
   else
     check "$row_name: no box" "$(boxes | wc -l)" 0
     [ "$row_field" = "$row_typed" ] ||
@@ -240,18 +292,18 @@ run_scenario() {
   if [ -n "$row_message" ]; then
     type_text '1+1'
     xdotool key Return
-    settle
     check "$row_name: the next command works" "$(selected_text)" 2.000000
   fi
+}
+
+ended() {
+  ! kill -0 "$1" 2>/dev/null || { echo "$1 running"; return 1; }
 }
 
 # Waits for the program to end and sets exit_code to its exit code, or to "running". Runs in the
 # shell that started the program, which alone can wait for it.
 wait_for_exit() {
-  for _ in $(seq 300); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  wait_until "the program $program_pid to end" ended "$program_pid" || true
   if kill -0 "$program_pid" 2>/dev/null; then
     exit_code=running
   else

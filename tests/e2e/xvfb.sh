@@ -1,5 +1,39 @@
 # SPDX-License-Identifier: MIT
-# The one way the end-to-end runs start an X server. Sourced by session.sh and wine/run.sh.
+# The one way the end-to-end runs start an X server, and wait for anything. Sourced by session.sh
+# and wine/run.sh.
+
+# N seconds on this machine, scaled by TOLVARIX_TIMEOUT_SCALE (a positive number, 1 when unset or
+# not one) for a slower machine or one under load; printed with two decimals.
+scaled_seconds() {
+  awk -v seconds="$1" -v scale="${TOLVARIX_TIMEOUT_SCALE:-1}" \
+    'BEGIN { if (scale !~ /^[0-9]*\.?[0-9]+$/ || scale + 0 <= 0) scale = 1
+             printf "%.2f\n", seconds * scale }'
+}
+
+# The one deadline of every wait, in seconds: generous, since a loaded machine runs everything
+# several times slower.
+wait_seconds=$(scaled_seconds 30)
+
+# wait_until WHAT COMMAND...: runs COMMAND until it succeeds, for up to wait_seconds, and sets
+# waited_output to what it printed the last time. When it never does, says what was awaited and
+# what was last seen, and fails.
+wait_until() {
+  local what=$1 limit now
+  shift
+  limit=$(awk -v start="${EPOCHREALTIME/,/.}" -v wait="$wait_seconds" \
+    'BEGIN { printf "%.0f\n", (start + wait) * 1000000 }')
+  while :; do
+    if waited_output=$("$@" 2>&1); then
+      return 0
+    fi
+    now=${EPOCHREALTIME/[.,]/}
+    if [ "$now" -ge "$limit" ]; then
+      echo "FAIL  waited $wait_seconds s for $what; last seen: '${waited_output:-nothing}'" >&2
+      return 1
+    fi
+    sleep 0.02
+  done
+}
 
 # Starts Xvfb on a free display with one screen of SIZE (WIDTHxHEIGHT) at 24 bits, its messages
 # in LOG (none by default); exports DISPLAY and sets xvfb_pid, which the caller stops.
@@ -8,10 +42,10 @@ start_xvfb() {
   number=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>"$log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.05; done
-  if ! [ -s "$number" ]; then
+  # Xvfb writes its display's number once it takes clients.
+  if ! wait_until "Xvfb to name its display" grep -m1 . "$number"; then
     rm -f "$number"
-    echo "Xvfb did not start" >&2
+    [ "$log" = /dev/null ] || cat "$log" >&2
     return 1
   fi
   export DISPLAY=":$(head -1 "$number")"

@@ -19,20 +19,27 @@ mkdir -p "$outdir"
 rm -f "$outdir"/window.bmp "$outdir"/error.bmp
 
 source "$here/../xvfb.sh"
-start_xvfb 1024x768
+start_xvfb 1024x768 || exit 1
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 
 log="$outdir/wine-e2e.log"
+# The driver waits for each thing it needs up to its own deadline (TOLVARIX_TIMEOUT_SCALE scales
+# both); this one only ends a run that hangs.
+limit=$(scaled_seconds 300)
 status=0
 if [ -n "$shipped" ]; then
   # Wine's drive Z: is the root of this machine's file system.
   shipped=$(realpath "$shipped")
-  timeout 300 "$wine_run" "$driver" --shipped "Z:${shipped//\//\\}" | tee "$log" || status=$?
+  timeout "$limit" "$wine_run" "$driver" --shipped "Z:${shipped//\//\\}" | tee "$log" || status=$?
 else
-  timeout 300 "$wine_run" "$driver" "Z:$outdir" | tee "$log" || status=$?
+  timeout "$limit" "$wine_run" "$driver" "Z:$outdir" | tee "$log" || status=$?
 fi
 
 summary=$(tail -n 1 "$log" | tr -d '\r')
+if [ "$status" -eq 124 ]; then
+  echo "FAILED: the run did not end within $limit s; the last line was: $summary"
+  exit 1
+fi
 if [ "$status" -ne 0 ]; then
   echo "FAILED: the program ended with exit code $status, not 0"
   exit 1
