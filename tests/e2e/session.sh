@@ -75,7 +75,7 @@ start_desktop() {
   pids+=($!)
   if ! wait_until "openbox to manage the screen (_NET_SUPPORTING_WM_CHECK on the root)" \
     wm_running; then
-    cat "$work/openbox.log" >&2
+    cat "$work/openbox.log" "$work/xvfb.log" >&2
     return 1
   fi
   # Set while openbox holds the server: with no client left, the server would reset and forget it.

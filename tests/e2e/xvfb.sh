@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The one way the end-to-end runs start an X server, and wait for anything. Sourced by session.sh
+# The one way the end-to-end runs start an X server (kept from resetting when its last client
+# goes, so that a client never meets it resetting), and wait for anything. Sourced by session.sh
 # and wine/run.sh.
 
 # N seconds on this machine, scaled by TOLVARIX_TIMEOUT_SCALE (a positive number, 1 when unset or
@@ -35,19 +36,38 @@ wait_until() {
   done
 }
 
+# Whether the X server of display $1 answers, and its process $2 still runs.
+xvfb_answers() {
+  kill -0 "$2" 2>/dev/null || { echo "Xvfb ended"; return 0; }
+  xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || { echo "no answer"; return 1; }
+  echo "answers"
+}
+
 # Starts Xvfb on a free display with one screen of SIZE (WIDTHxHEIGHT) at 24 bits, its messages
-# in LOG (none by default); exports DISPLAY and sets xvfb_pid, which the caller stops.
+# in LOG (none by default); exports DISPLAY and sets xvfb_pid, which the caller stops. Xvfb picks
+# the display; one started at the same moment by another run may take it first, and this one
+# then ends: it is started again, up to three times in all.
 start_xvfb() {
-  local size=$1 log=${2:-/dev/null} number
-  number=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>"$log" &
-  xvfb_pid=$!
-  # Xvfb writes its display's number once it takes clients.
-  if ! wait_until "Xvfb to name its display" grep -m1 . "$number"; then
+  local size=$1 log=${2:-/dev/null} number attempt display
+  for attempt in 1 2 3; do
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" 2>"$log" &
+    xvfb_pid=$!
+    # Xvfb writes its display's number once it takes clients.
+    if wait_until "Xvfb to name its display" grep -m1 . "$number"; then
+      display=":$(head -1 "$number")"
+      if wait_until "Xvfb on $display to answer" xvfb_answers "$display" "$xvfb_pid" &&
+         [ "$waited_output" = answers ]; then
+        rm -f "$number"
+        export DISPLAY=$display
+        return 0
+      fi
+    fi
     rm -f "$number"
+    echo "Xvfb did not start (attempt $attempt of 3)" >&2
     [ "$log" = /dev/null ] || cat "$log" >&2
-    return 1
-  fi
-  export DISPLAY=":$(head -1 "$number")"
-  rm -f "$number"
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  done
+  return 1
 }
