@@ -331,21 +331,31 @@ bool MoveMouseTo(POINT point) {
   });
 }
 
-void MoveMouseToButton(int index) {
+POINT ButtonOnScreen(int index) {
   POINT point = ButtonCentre(index);
   ClientToScreen(window.bar, &point);
-  MoveMouseTo(point);
+  return point;
+}
+
+void MoveMouseToButton(int index) {
+  MoveMouseTo(ButtonOnScreen(index));
+}
+
+// The left button pressed or released (`flags`) at `point`: the event carries its position, so
+// that it lands there even when Wine moves its pointer back to where X last saw it.
+void MouseButtonAt(DWORD flags, POINT point) {
+  SendMouse(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point);
 }
 
 // A click by real mouse input: pressed over `press`, which then shows pressed, and released
 // over `release`.
 void ClickByMouse(int press, int release) {
   MoveMouseToButton(press);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  MouseButtonAt(MOUSEEVENTF_LEFTDOWN, ButtonOnScreen(press));
   const auto command = static_cast<WPARAM>(Command(press));
   WaitFor([command] { return SendMessageA(window.bar, TB_ISBUTTONPRESSED, command, 0) != 0; });
   if (release != press) MoveMouseToButton(release);
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  MouseButtonAt(MOUSEEVENTF_LEFTUP, ButtonOnScreen(release));
 }
 
 // Real key strokes: each character of `text`, then Enter when `enter`.
@@ -394,23 +404,23 @@ void SetText(const std::string& text) {
 }
 
 // The field's text once the program has handled all the input sent before: the program takes
-// its input in order, so a mark typed now shows in the field only after that. The mark is taken
-// out of the text again, where the caret leaves it; the field's selection is not kept.
+// its input in order, so a mark typed now at the end of the text (End, then the mark) shows in
+// the field only after that. The mark is taken off again; the field's selection is not kept.
 std::string TextAfterInput() {
-  const std::string before = TextOf(window.edit);
+  INPUT end[2] = {};
+  for (INPUT& input : end) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_END;
+  }
+  end[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, end, sizeof(INPUT));
   Type("~", false);
   std::string text;
-  int caret = 0;
   WaitFor([&] {
     text = TextOf(window.edit);
-    caret = Selection().second;
-    return caret > 0 && caret <= static_cast<int>(text.size()) &&
-           text[static_cast<std::size_t>(caret) - 1] == '~';
+    return !text.empty() && text.back() == '~';
   });
-  if (caret > 0 && caret <= static_cast<int>(text.size()) &&
-      text[static_cast<std::size_t>(caret) - 1] == '~') {
-    text.erase(static_cast<std::size_t>(caret) - 1, 1);
-  }
+  if (!text.empty() && text.back() == '~') text.pop_back();
   SetText(text);
   return text;
 }
@@ -1021,8 +1031,8 @@ int RunShipped(const std::string& path) {
     POINT centre{AtDpi(x, screenDpi), AtDpi(y, screenDpi)};
     ClientToScreen(window.main, &centre);
     MoveMouseTo(centre);
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    MouseButtonAt(MOUSEEVENTF_LEFTDOWN, centre);
+    MouseButtonAt(MOUSEEVENTF_LEFTUP, centre);
     Check(WaitFor([&] { return TextOf(window.edit) == field; }),
           std::string(row.name) + ", clicked with the mouse: " + field);
     SetForegroundWindow(window.main);
