@@ -36,6 +36,14 @@ wait_until() {
   done
 }
 
+# The display's number that Xvfb (process $2) wrote into the file $1, once it has; "ended" when
+# it ended first.
+xvfb_named() {
+  if grep -m1 . "$1"; then return 0; fi
+  kill -0 "$2" 2>/dev/null || { echo ended; return 0; }
+  return 1
+}
+
 # Whether the X server of display $1 answers, and its process $2 still runs.
 xvfb_answers() {
   kill -0 "$2" 2>/dev/null || { echo "Xvfb ended"; return 0; }
@@ -54,8 +62,9 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" 2>"$log" &
     xvfb_pid=$!
     # Xvfb writes its display's number once it takes clients.
-    if wait_until "Xvfb to name its display" grep -m1 . "$number"; then
-      display=":$(head -1 "$number")"
+    if wait_until "Xvfb to name its display" xvfb_named "$number" "$xvfb_pid" &&
+       [ "$waited_output" != ended ]; then
+      display=":$waited_output"
       if wait_until "Xvfb on $display to answer" xvfb_answers "$display" "$xvfb_pid" &&
          [ "$waited_output" = answers ]; then
         rm -f "$number"
