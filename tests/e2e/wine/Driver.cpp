@@ -681,8 +681,10 @@ void ErrorBox(const std::string& message, const char* screenshot = nullptr) {
         "the box is owned by the application window");
   const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
   Check(ok && TextOf(ok) == "OK" && !FindWindowExA(box, ok, "Button", nullptr), "one OK button");
-  Check(!IsWindowEnabled(window.main), "the main window takes no input meanwhile");
-  Check(Above(box, window.main), "the box lies above the main window");
+  // The box is shown before the main window is disabled and before it is raised above it.
+  Check(WaitFor([] { return IsWindowEnabled(window.main) == FALSE; }),
+        "the main window takes no input meanwhile");
+  Check(WaitFor([&] { return Above(box, window.main); }), "the box lies above the main window");
   if (screenshot) {
     RECT boxRect;
     RECT mainRect;
