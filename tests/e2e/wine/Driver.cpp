@@ -700,7 +700,7 @@ void ErrorBox(const std::string& message, const char* screenshot = nullptr) {
         "the main window is enabled again");
   Check(WaitFor([] { return ProgramThreadInfo().hwndActive == window.main; }),
         "the main window is active again");
-  Check((GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
+  Check(WaitFor([] { return (GetWindowLongA(window.main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }),
         "the main window is on top again");
 }
 
