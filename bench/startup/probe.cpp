@@ -2,8 +2,9 @@
 // Starts one program and measures it on the X server in DISPLAY: the time from exec to the first
 // top-level window mapped (the window manager's frame, once the program's window is in it), the
 // processor time used over an idle period afterwards, and the peak resident memory of its whole
-// run, and the processor time it had used, all its threads together, when its window was mapped:
-// on a busy machine that figure is steadier than the time to map; and its private dirty memory once
+// run, and the processor time it had used, all its living threads together, when its window was
+// mapped: on a busy machine that figure is steadier than the time to map (a thread that has already
+// ended is not in it); and its private dirty memory once
 // it has settled after the map (the memory it alone holds: heap, stacks and the pages of its
 // libraries it has written). Prints "map_ms idle_cpu_ms peak_rss_kib map_cpu_ms private_dirty_kib".
 //
