@@ -53,8 +53,8 @@ QString DefaultPlatformPlugin(int argc, char** argv) {
       std::filesystem::exists(program.parent_path() / "qt.conf", error)) {
     return {};
   }
-  const QString path = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                       QStringLiteral("/platforms/libqxcb.so");
+  const QString path =
+      QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
   return QFileInfo::exists(path) ? path : QString();
 }
 

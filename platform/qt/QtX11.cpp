@@ -88,9 +88,8 @@ QMargins RequestFrameExtents(QWindow* window) {
                                "_NET_FRAME_EXTENTS"};
   xcb_intern_atom_cookie_t cookies[3];
   for (int index = 0; index < 3; ++index) {
-    cookies[index] = xcb_intern_atom(connection, 0,
-                                     static_cast<std::uint16_t>(std::strlen(names[index])),
-                                     names[index]);
+    cookies[index] = xcb_intern_atom(
+        connection, 0, static_cast<std::uint16_t>(std::strlen(names[index])), names[index]);
   }
   xcb_atom_t atoms[3];
   for (int index = 0; index < 3; ++index) {
