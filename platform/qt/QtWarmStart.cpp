@@ -35,8 +35,13 @@ namespace {
 // The xcb platform plugin Qt will load, or an empty path where the choice is not plainly Qt's
 // default one.
 QString DefaultPlatformPlugin(int argc, char** argv) {
+  // Without a choice, Qt takes xcb on an X display, and may take Wayland in a Wayland session.
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!platform.isEmpty() && platform != "xcb") return {};
+  if (platform.isEmpty()
+          ? qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland"
+          : platform != "xcb") {
+    return {};
+  }
   if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH")) return {};
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument(argv[index]);
