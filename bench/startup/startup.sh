@@ -23,6 +23,9 @@ scripts/install-deps "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" galculator dbus
 # The programs alone, in build/run as scripts/run builds them: no test build's cache is touched.
 cmake --preset run >/dev/null
 cmake --build --preset run --target tolvarix tolvarix-startup-floor >/dev/null || exit 1
+# Until a just-linked program is written back to the disk, its pages count as its private dirty
+# memory, and have to be copied on the way in.
+sync
 source tests/e2e/session.sh
 c++ -std=c++20 -O2 -o "$work/probe" bench/startup/probe.cpp -lxcb || exit 1
 start_desktop || exit 1
