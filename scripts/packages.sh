@@ -4,7 +4,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev
                libmpfr-dev clang libclang-rt-14-dev clang-format clang-tidy python3-pyflakes)
 # The window, Qt 6 Widgets on X11, with a font for it; and what its end-to-end runs drive it with.
-WINDOW_PACKAGES=(qt6-base-dev libxcb1-dev fonts-dejavu-core)
+WINDOW_PACKAGES=(qt6-base-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)
 E2E_PACKAGES=(xvfb openbox xdotool xclip x11-utils x11-apps netpbm python3-pefile dbus
               at-spi2-core python3-pyatspi)
 # The Windows builds (mingw-w64, posix threads; GoogleTest from Debian's sources) and 64-bit Wine

@@ -2,9 +2,11 @@
 // Starts one program and measures it on the X server in DISPLAY: the time from exec to the first
 // top-level window mapped (the window manager's frame, once the program's window is in it), the
 // processor time used over an idle period afterwards, and the peak resident memory of its whole
-// run, and the processor time it had used, all its threads together, when its window was mapped:
-// on a busy machine that figure is steadier than the time to map. Prints
-// "map_ms idle_cpu_ms peak_rss_kib map_cpu_ms".
+// run, and the processor time it had used, all its living threads together, when its window was
+// mapped: on a busy machine that figure is steadier than the time to map (a thread that has already
+// ended is not in it); and its private dirty memory once
+// it has settled after the map (the memory it alone holds: heap, stacks and the pages of its
+// libraries it has written). Prints "map_ms idle_cpu_ms peak_rss_kib map_cpu_ms private_dirty_kib".
 //
 // Usage: probe IDLE_SECONDS PROGRAM [ARGUMENT...]
 #include <poll.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,6 +58,18 @@ double ThreadsCpuMilliseconds(pid_t pid) {
     if (schedstat >> nanoseconds) total += static_cast<double>(nanoseconds) / 1e6;
   }
   return total;
+}
+
+// The private dirty memory of `pid` in KiB, from the sum over its mappings; -1 when unknown.
+long PrivateDirtyKib(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string key;
+  long kib = 0;
+  while (rollup >> key) {
+    if (key == "Private_Dirty:" && rollup >> kib) return kib;
+    rollup.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return -1;
 }
 
 }  // namespace
@@ -97,6 +112,7 @@ int main(int argc, char** argv) {
   }
   // Settle, then measure the processor time of an idle period.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long privateDirty = PrivateDirtyKib(pid);
   const double cpuBefore = CpuMilliseconds(pid);
   std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
   const double idleCpu = CpuMilliseconds(pid) - cpuBefore;
@@ -104,7 +120,7 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  std::printf("%.1f %.0f %ld %.1f\n", mapMs, idleCpu, usage.ru_maxrss, mapCpuMs);
+  std::printf("%.1f %.0f %ld %.1f %ld\n", mapMs, idleCpu, usage.ru_maxrss, mapCpuMs, privateDirty);
   xcb_disconnect(connection);
   return mapMs < 0 ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 
 #include "platform/Backend.h"
 #include "platform/qt/QtNative.h"
+#include "platform/qt/QtWarmStart.h"
 
 namespace tolvarix {
 
@@ -118,7 +119,9 @@ int RunBackend(int argc, char** argv, const std::function<int(const TEntryArgume
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
+  TWarmStart warmStart(argc, argv);
   QApplication qt(argc, argv);
+  warmStart.ApplicationMade();
   // The program ends when its main form closes, whatever kind of window that is.
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop entry the window belongs to, for its icon and name in the desktop's lists.

@@ -45,10 +45,9 @@ xcb_window_t RootOf(xcb_connection_t* connection) {
   return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// The 32-bit items of a property, at most `count`.
-std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window,
-                                    xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
-  const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, count);
+// The 32-bit items of the property the cookie asked for.
+std::vector<std::uint32_t> PropertyItems(xcb_connection_t* connection,
+                                         xcb_get_property_cookie_t cookie) {
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
       xcb_get_property_reply(connection, cookie, nullptr), &std::free);
   std::vector<std::uint32_t> items;
@@ -57,6 +56,13 @@ std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t w
     items.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
   }
   return items;
+}
+
+// The 32-bit items of a property, at most `count`.
+std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window,
+                                    xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
+  return PropertyItems(connection,
+                       xcb_get_property(connection, 0, window, property, type, 0, count));
 }
 
 }  // namespace
@@ -75,14 +81,28 @@ void SkipTaskbarAndPager(QWindow* window) {
 QMargins RequestFrameExtents(QWindow* window) {
   xcb_connection_t* connection = X11Connection();
   if (!connection || !window) return {};
+  // Every request before the manager's answer goes out at once: the three atoms in one round
+  // trip, then the manager's list of what it supports together with the request itself, which a
+  // manager that does not support it ignores.
+  const char* const names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+                               "_NET_FRAME_EXTENTS"};
+  xcb_intern_atom_cookie_t cookies[3];
+  for (int index = 0; index < 3; ++index) {
+    cookies[index] = xcb_intern_atom(
+        connection, 0, static_cast<std::uint16_t>(std::strlen(names[index])), names[index]);
+  }
+  xcb_atom_t atoms[3];
+  for (int index = 0; index < 3; ++index) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookies[index], nullptr), &std::free);
+    atoms[index] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  }
+  const xcb_atom_t request = atoms[0];
+  const xcb_atom_t extents = atoms[2];
   const xcb_window_t root = RootOf(connection);
-  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const auto supported =
-      Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-  if (std::find(supported.begin(), supported.end(), request) == supported.end()) return {};
-
+  const auto supportedCookie =
+      xcb_get_property(connection, 0, root, atoms[1], XCB_ATOM_ATOM, 0, 4096);
   const auto id = static_cast<xcb_window_t>(window->winId());
-  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
@@ -92,17 +112,21 @@ QMargins RequestFrameExtents(QWindow* window) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
+  const auto supported = PropertyItems(connection, supportedCookie);
+  if (std::find(supported.begin(), supported.end(), request) == supported.end()) return {};
   // The manager answers by setting the property; a manager that is slow to answer costs at most
-  // a tenth of a second, after which the window is placed as if it had no frame.
-  for (int attempt = 0; attempt < 500; ++attempt) {
+  // a tenth of a second, after which the window is placed as if it had no frame. The property is
+  // read again every 50 microseconds: the answer takes the manager about a millisecond.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  while (true) {
     const auto items = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
     if (items.size() == 4) {
       return QMargins(static_cast<int>(items[0]), static_cast<int>(items[2]),
                       static_cast<int>(items[1]), static_cast<int>(items[3]));
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (std::chrono::steady_clock::now() >= deadline) return {};
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
-  return {};
 }
 
 }  // namespace tolvarix

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// The first steps of Qt's start, begun early on threads of their own so that they overlap with the
+// steps the program must take one after the other: Qt itself takes the same steps later, with the
+// same inputs, and then finds them done. For QtApplication.cpp (QtWarmStart.h).
+//
+// Implements: fontconfig's initialisation (FcInit: reading the configuration files and the font
+// caches, which Qt's font database does first at the first use of a font, with the same default
+// configuration and environment), run while the QApplication loads its platform plugin and
+// connects to the display; and the loading of the xcb platform plugin with the libraries it needs,
+// from the directory and with the flags Qt would load it from and with, while Qt reads its
+// environment and its plugins' metadata. Both threads are joined as soon as the QApplication is
+// made, before the program makes its first widget; what a thread has not done, Qt does itself as
+// it would have anyway, and a plugin loaded twice is loaded once.
+// Left out: the plugin when the user chose another platform or the plugins' place
+// (QT_QPA_PLATFORM, -platform, QT_PLUGIN_PATH, -platformpluginpath), or a build of the program
+// with plugins of its own beside it: then Qt alone finds its plugin. The session-bus connection
+// Qt's accessibility bridge opens at the first change of a widget: made on a thread, it would have
+// to begin while the QApplication is being made, since the program changes its first widget at
+// once, and Qt's bus code reads the application object the constructor is then writing.
+#include "platform/qt/QtWarmStart.h"
+
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace tolvarix {
+namespace {
+
+// The xcb platform plugin Qt will load, or an empty path where the choice is not plainly Qt's
+// default one.
+QString DefaultPlatformPlugin(int argc, char** argv) {
+  // Without a choice, Qt takes xcb on an X display, and may take Wayland in a Wayland session.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty()
+          ? qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland"
+          : platform != "xcb") {
+    return {};
+  }
+  if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH")) return {};
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument(argv[index]);
+    if (argument == "-platform" || argument == "--platform" || argument == "-platformpluginpath" ||
+        argument == "--platformpluginpath") {
+      return {};
+    }
+  }
+  // Qt looks beside the program too, and reads a qt.conf there: a program that brings its own
+  // plugins or its own places keeps them.
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || std::filesystem::exists(program.parent_path() / "platforms", error) ||
+      std::filesystem::exists(program.parent_path() / "qt.conf", error)) {
+    return {};
+  }
+  const QString path =
+      QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+  return QFileInfo::exists(path) ? path : QString();
+}
+
+}  // namespace
+
+TWarmStart::TWarmStart(int argc, char** argv) {
+  fonts_ = std::thread([] { FcInit(); });
+  const QString plugin = DefaultPlatformPlugin(argc, argv);
+  if (!plugin.isEmpty()) {
+    // With the flags of Qt's plugin loader; the library stays loaded, as Qt's own load keeps it.
+    plugin_ = std::thread([path = QFile::encodeName(plugin)] {
+      dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    });
+  }
+}
+
+TWarmStart::~TWarmStart() {
+  ApplicationMade();
+}
+
+void TWarmStart::ApplicationMade() {
+  if (plugin_.joinable()) plugin_.join();
+  if (fonts_.joinable()) fonts_.join();
+}
+
+}  // namespace tolvarix
