@@ -81,7 +81,13 @@ var Module = (function() {
             if (!worker) return;
             worker.addEventListener('statechange', function() { takeOver(worker); });
           });
-          return registration.update();
+          if (!registration.active) return;
+          // A server may answer the browser's check with "not modified" when the new release's
+          // files carry the old one's dates (a release copied with its dates kept), and the
+          // browser then compares the old script with itself. Fetched afresh first, the new
+          // script is what the HTTP cache holds when the check reads it.
+          return fetch('service-worker.js', {cache: 'reload'})
+              .then(function() { return registration.update(); });
         })
         .catch(function() {});
   }
