@@ -51,13 +51,35 @@ var Module = (function() {
     });
   }
 
-  function ready() {
+  // The program has started. A page without the browser's focus gets the field's focus event,
+  // and with it the field's selection, only when the window gets the focus back: the page is
+  // ready then.
+  function started() {
     var field = document.activeElement;
+    if (!field || field.tagName !== 'INPUT' || isReady(field)) {
+      ready(field);
+      return;
+    }
+    function check() {
+      if (!isReady(field)) return;
+      field.removeEventListener('focus', check);
+      field.removeEventListener('select', check);
+      ready(field);
+    }
+    field.addEventListener('focus', check);
+    field.addEventListener('select', check);
+  }
+
+  function isReady(field) {
+    return field.selectionStart === 0 && field.selectionEnd === field.value.length;
+  }
+
+  function ready(field) {
     var isField = !!field && field.tagName === 'INPUT';
     performance.mark('tolvarix-ready', {detail: {
       text: isField ? field.value : null,
-      focused: isField,
-      selected: isField && field.selectionStart === 0 && field.selectionEnd === field.value.length,
+      focused: isField && document.activeElement === field,
+      selected: isField && isReady(field),
     }});
     if (served) keepForOffline();
   }
@@ -99,6 +121,6 @@ var Module = (function() {
           .catch(function(error) { console.error('Tolvarix did not start: ' + error); });
       return {};
     },
-    postRun: [ready],
+    postRun: [started],
   };
 })();
