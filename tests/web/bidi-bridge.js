@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// Firefox over WebDriver BiDi, through puppeteer-core, for engines.py: one JSON request a line
+// on stdin, one JSON answer a line on stdout ({"id", "value"} or {"id", "error"}). Elements
+// cross as {"element": n}, kept here until the browser quits. Console errors and uncaught
+// exceptions of the page are kept until engines.py asks for them.
+'use strict';
+const readline = require('readline');
+const puppeteer = require('puppeteer-core');
+
+let browser = null;
+let page = null;
+const elements = [];
+let errors = [];
+const initScripts = [];
+
+function toWire(handle) {
+  elements.push(handle);
+  return {element: elements.length - 1};
+}
+
+function fromWire(value) {
+  if (value && typeof value === 'object' && typeof value.element === 'number')
+    return elements[value.element];
+  return value;
+}
+
+function watch(target) {
+  target.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  target.on('pageerror', (error) => errors.push(String(error && error.message || error)));
+}
+
+async function openTab() {
+  const tab = await browser.newPage();
+  watch(tab);
+  for (const source of initScripts) await tab.evaluateOnNewDocument(source);
+  await tab.bringToFront();
+  return tab;
+}
+
+// A script's answer: an element, a list of elements, or a JSON value.
+async function answer(handle) {
+  const kind = await handle.evaluate((v) => v instanceof Element ? 'element' :
+      Array.isArray(v) && v.length > 0 && v.every((e) => e instanceof Element) ? 'elements' :
+      'value');
+  if (kind === 'element') return toWire(handle);
+  if (kind === 'elements') {
+    const properties = await handle.getProperties();
+    const list = [];
+    for (let i = 0; properties.has(String(i)); ++i) list.push(toWire(properties.get(String(i))));
+    return list;
+  }
+  const value = await handle.jsonValue();
+  await handle.dispose();
+  return value === undefined ? null : value;
+}
+
+const operations = {
+  async launch(request) {
+    browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: request.executable, headless: true,
+      userDataDir: request.profile, args: [`--width=${request.width}`, `--height=${request.height}`],
+      extraPrefsFirefox: request.prefs || {},
+    });
+    const first = (await browser.pages())[0];
+    // The tab Firefox starts with never has the focus: the page goes in a tab of its own.
+    page = await openTab();
+    if (first) await first.close();
+    await page.setViewport({width: request.width, height: request.height});
+    return true;
+  },
+  async open(request) {
+    await page.goto(request.url, {waitUntil: 'load'});
+    return true;
+  },
+  async run(request) {
+    const args = request.args.map(fromWire);
+    const body = request.script;
+    // The script is a function's body, with its arguments as `arguments`, as in WebDriver.
+    const handle = await page.evaluateHandle(
+        (source, ...values) => (new Function(source)).apply(null, values), body, ...args);
+    return await answer(handle);
+  },
+  async byRole(request) {
+    const root = request.within ? fromWire(request.within) : page;
+    const found = [];
+    const selector = `::-p-aria(${request.name === null ? '' : `[name=${JSON.stringify(request.name)}]`}` +
+        `[role=${JSON.stringify(request.role)}])`;
+    for (const handle of await root.$$(selector)) found.push(toWire(handle));
+    return found;
+  },
+  async click(request) {
+    await fromWire(request.element).click();
+    return true;
+  },
+  async tap(request) {
+    await fromWire(request.element).tap();
+    return true;
+  },
+  async type(request) {
+    await page.keyboard.type(request.text);
+    return true;
+  },
+  async press(request) {
+    for (const modifier of request.modifiers) await page.keyboard.down(modifier);
+    await page.keyboard.press(request.key);
+    for (const modifier of request.modifiers.slice().reverse()) await page.keyboard.up(modifier);
+    return true;
+  },
+  async errors() {
+    const found = errors;
+    errors = [];
+    return found;
+  },
+  async initScript(request) {
+    initScripts.push(request.source);
+    await page.evaluateOnNewDocument(request.source);
+    return true;
+  },
+  async viewport(request) {
+    await page.setViewport({width: request.width, height: request.height,
+      deviceScaleFactor: request.scale, hasTouch: request.touch});
+    return true;
+  },
+  async screenshot(request) {
+    await page.screenshot(request.clip ? {path: request.path, clip: request.clip} :
+        {path: request.path});
+    return true;
+  },
+  async newTab() {
+    page = await openTab();
+    return true;
+  },
+  async closeTab() {
+    await page.close();
+    const pages = await browser.pages();
+    page = pages[pages.length - 1];
+    await page.bringToFront();
+    return true;
+  },
+  async quit() {
+    if (browser) await browser.close();
+    browser = null;
+    return true;
+  },
+};
+
+const input = readline.createInterface({input: process.stdin});
+let queue = Promise.resolve();
+input.on('line', (line) => {
+  queue = queue.then(async () => {
+    const request = JSON.parse(line);
+    let reply;
+    try {
+      reply = {id: request.id, value: await operations[request.op](request)};
+    } catch (error) {
+      reply = {id: request.id, error: String(error && error.stack || error)};
+    }
+    process.stdout.write(JSON.stringify(reply) + '\n');
+    if (request.op === 'quit') process.exit(0);
+  });
+});
+input.on('close', () => {
+  queue.then(async () => {
+    if (browser) await browser.close();
+    process.exit(0);
+  });
+});
