@@ -21,7 +21,10 @@ Cache-Control: max-age=600 with files dated now):
 - with the server gone, the page opens and converts, as B.
 It prints the timeline: which visit after the copy brought B.
 
-Usage: update.py PAGE_DIR UI_WEB_DIR MAKE_WEB_PAGE_CMAKE CMAKE BASE64"""
+In an engine without service workers on http://127.0.0.1 the runs are counted skips.
+
+Usage: update.py [--engine chromium|webkit|firefox] PAGE_DIR UI_WEB_DIR MAKE_WEB_PAGE_CMAKE CMAKE
+                 BASE64"""
 import hashlib
 import os
 import re
@@ -32,10 +35,10 @@ import tempfile
 import time
 
 from served import HeaderServer
-from session import Checks, Page, start_browser, stop_browser, window_facts
+from session import Checks, Page, engine_argument, scaled, start_browser, stop_browser, \
+    window_facts
 
 checks = Checks()
-SCALE = float(os.environ.get("TOLVARIX_TIMEOUT_SCALE", "1"))
 MONTH = 30 * 24 * 3600
 VISITS_AFTER_COPY = 3
 
@@ -180,9 +183,9 @@ FETCHED_THROUGH_WORKER = """
   })();"""
 
 
-def wait_for(what, probe, done, timeout):
+def poll(probe, done, timeout):
     """Polls `probe` until `done` holds of what it gives; returns (held, last seen)."""
-    deadline = time.monotonic() + timeout * SCALE
+    deadline = time.monotonic() + scaled(timeout)
     seen = probe()
     while not done(seen) and time.monotonic() < deadline:
         time.sleep(0.05)
@@ -190,15 +193,15 @@ def wait_for(what, probe, done, timeout):
     return done(seen), seen
 
 
-def visit(driver, page, stamp):
+def visit(browser, page, stamp):
     """One visit: the page, ready; then its worker settled on the served release `stamp` (its
     cache alone, nothing installing or waiting), or not within the deadline. Gives the visit's
     release marks and whether the worker settled."""
-    driver.get("about:blank")
-    page.open(timeout=20 * SCALE)
-    marks = driver.execute_script(RELEASE_OF_PAGE)
-    settled, state = wait_for(
-        "the worker", lambda: driver.execute_script(WORKER_STATE),
+    browser.open("about:blank")
+    page.open(timeout=20)
+    marks = browser.run(RELEASE_OF_PAGE)
+    settled, state = poll(
+        lambda: browser.run(WORKER_STATE),
         lambda s: s["caches"] == [f"tolvarix-{stamp}"] and s["controlled"] and
         not s["installing"] and not s["waiting"], 15)
     return marks, settled, state
@@ -210,7 +213,7 @@ def one_release(marks):
     return labels.pop() if len(labels) == 1 and None not in labels else None
 
 
-def run(name, headers, dated, releases, facts):
+def run(engine, name, headers, dated, releases, facts):
     print(f"== {name}")
     a, b = releases
     served = tempfile.mkdtemp(prefix="tolvarix-served-")
@@ -218,19 +221,22 @@ def run(name, headers, dated, releases, facts):
     when = now - MONTH if dated else now
     copy_release(a, served, when)
     server = HeaderServer(served, headers)
-    driver = start_browser()
+    browser = start_browser(engine)
     timeline = []
     try:
-        page = Page.__new__(Page)
-        page.driver, page.facts, page.url = driver, facts, server.url
-        marks, settled, state = visit(driver, page, stamp_of(a))
+        page = Page(browser, facts, server.url)
+        if not browser.run("return 'serviceWorker' in navigator && isSecureContext"):
+            checks.skip(f"{name}: a new release", f"{engine} has no service workers on "
+                        f"{server.url}")
+            return None
+        marks, settled, state = visit(browser, page, stamp_of(a))
         checks.check(f"{name}: the first visit is A's, whole", one_release(marks), "A")
         checks.require(f"{name}: the worker keeps A", settled, f"last seen {state}")
 
         copy_release(b, served, when)
         stamp_b = stamp_of(b)
         for number in range(1, VISITS_AFTER_COPY + 1):
-            marks, settled, state = visit(driver, page, stamp_b)
+            marks, settled, state = visit(browser, page, stamp_b)
             release = one_release(marks)
             checks.require(f"{name}: visit {number} after the copy is one release",
                            release is not None, f"its parts are {marks}")
@@ -246,7 +252,7 @@ def run(name, headers, dated, releases, facts):
 
         expected = digests(b)
         names = sorted(expected)
-        seen = driver.execute_script(FETCHED_THROUGH_WORKER, names + ["./"])
+        seen = browser.run(FETCHED_THROUGH_WORKER, names + ["./"])
         wrong = [n for n in names if seen["fetched"][n] != expected[n]]
         if seen["fetched"]["./"] != expected["index.html"]:
             wrong.append("./")
@@ -259,10 +265,10 @@ def run(name, headers, dated, releases, facts):
                      sorted(k for k in want if k not in seen["kept"]), [])
 
         server.stop()
-        driver.get("about:blank")
-        page.open(timeout=20 * SCALE)
+        browser.open("about:blank")
+        page.open(timeout=20)
         checks.check(f"{name}: offline, the page is B's, whole",
-                     one_release(driver.execute_script(RELEASE_OF_PAGE)), "B")
+                     one_release(browser.run(RELEASE_OF_PAGE)), "B")
         row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]
                    and r["before"] == facts["start_button"])
         page.type(row["typed"])
@@ -270,17 +276,18 @@ def run(name, headers, dated, releases, facts):
         checks.check(f"offline: {row['name']}", (page.text(), page.down()),
                      (row["field"], [row["down"]]))
     finally:
-        stop_browser(driver)
+        stop_browser(browser)
         server.stop()
         shutil.rmtree(served, ignore_errors=True)
     return timeline
 
 
 def main():
-    if len(sys.argv) != 6:
+    engine, arguments = engine_argument(__doc__)
+    if len(arguments) != 5:
         print(__doc__)
         return 2
-    page_dir, ui_web, make_page, cmake, base64 = sys.argv[1:]
+    page_dir, ui_web, make_page, cmake, base64 = arguments
     facts = window_facts()
     work = tempfile.mkdtemp(prefix="tolvarix-releases-")
     try:
@@ -291,9 +298,14 @@ def main():
         checks.check("every file of B differs from A's", differ, [])
         checks.require("B's release stamp differs from A's",
                        stamp_of(releases[0]) != stamp_of(releases[1]))
-        run("http.server's headers, files a month old", {}, True, releases, facts)
-        run("Cache-Control: max-age=600", {"Cache-Control": "max-age=600"}, False, releases,
-            facts)
+        runs = [("http.server's headers, files a month old", {}, True),
+                ("Cache-Control: max-age=600", {"Cache-Control": "max-age=600"}, False)]
+        timelines = [(name, run(engine, name, headers, dated, releases, facts))
+                     for name, headers, dated in runs]
+        for name, timeline in timelines:
+            if timeline is not None:
+                print(f"timeline in {engine}, {name}: visits after the copy: "
+                      f"{', '.join(str(r) for r in timeline)}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return checks.finish()
