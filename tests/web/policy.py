@@ -9,21 +9,25 @@
   added, the page starts, converts, shows its error box, is installable, its worker takes
   control, and it works offline;
 - opened from a file, it starts and converts;
-- and all the while the page raises no securitypolicyviolation event, counted from before its
-  first script, and the browser's log has no error. A script put into the page inline by the run
-  itself must raise one: the policy is in force, and the count sees it.
+- and all the while the page raises no securitypolicyviolation event, and the browser's log has
+  no error. The events are counted from before the page's first script where the engine runs a
+  script before the page's own, else from the moment the page has loaded (a counted skip says
+  so); served, the header's policy also has the browser report every violation to the server
+  (report-uri), from the first byte on. A script put into the page inline by the run itself must
+  raise an event and, served, a report: the policy is in force, and the counts see it.
 
-Usage: policy.py PAGE_DIR"""
+Usage: policy.py [--engine chromium|webkit|firefox] PAGE_DIR"""
 import html.parser
 import os
 import sys
 import time
 
 from served import HeaderServer
-from session import Checks, Keys, Page, browser_errors, start_browser, stop_browser, window_facts
+from session import Checks, Page, Unsupported, engine_argument, scaled, start_browser, \
+    stop_browser, window_facts
 
 checks = Checks()
-SCALE = float(os.environ.get("TOLVARIX_TIMEOUT_SCALE", "1"))
+REPORTS = "/tolvarix-policy-report"
 REQUIRED = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
             "img-src 'self' data:; manifest-src 'self'; worker-src 'self'; connect-src 'self'; "
             "base-uri 'none'; form-action 'none'")
@@ -31,7 +35,7 @@ REQUIRED = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src
 NO_FALLBACK = ("base-uri", "form-action", "frame-ancestors")
 
 COUNT_VIOLATIONS = """
-  window.tolvarixViolations = [];
+  if (!window.tolvarixViolations) window.tolvarixViolations = [];
   document.addEventListener('securitypolicyviolation', function(event) {
     window.tolvarixViolations.push(event.effectiveDirective + ' ' + event.blockedURI);
   }, true);"""
@@ -97,17 +101,25 @@ class Markup(html.parser.HTMLParser):
             self.inline.append("script text")
 
 
-def violations(driver):
-    return driver.execute_script("return window.tolvarixViolations || null")
+def violations(browser):
+    return browser.run("return window.tolvarixViolations || null")
 
 
-def check_quiet(driver, where):
-    checks.check(f"{where}: no policy violation", violations(driver), [])
-    checks.check(f"{where}: no error in the browser's log", browser_errors(driver), [])
+def count_from_load(browser):
+    """Where the engine runs no script before the page's own: the count from now on."""
+    if not browser.counts_from_start:
+        browser.run(COUNT_VIOLATIONS)
+
+
+def check_quiet(browser, where, server=None):
+    checks.check(f"{where}: no policy violation", violations(browser), [])
+    checks.check(f"{where}: no error in the browser's log", browser.errors(), [])
+    if server:
+        checks.check(f"{where}: no violation reported to the server", server.reported(), [])
 
 
 def wait_for(probe, timeout):
-    deadline = time.monotonic() + timeout * SCALE
+    deadline = time.monotonic() + scaled(timeout)
     seen = probe()
     while not seen and time.monotonic() < deadline:
         time.sleep(0.05)
@@ -127,34 +139,39 @@ def converts(page, facts, where):
 def shows_box(page, facts, where):
     fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
     page.type(fault["typed"])
-    page.press(Keys.ENTER)
-    boxes = wait_for(page.boxes, 5)
+    page.press("Enter")
+    boxes = wait_for(page.boxes, 5) or []
     if checks.check(f"{where}: {fault['name']} opens its box", len(boxes), 1):
         checks.check(f"{where}: the box's message", page.box_message(boxes[0]), fault["message"])
-        page.press(Keys.ENTER)
+        page.press("Enter")
         checks.require(f"{where}: Enter closes the box", wait_for(lambda: not page.boxes(), 5))
 
 
-def policy_in_force(driver, where):
-    """An inline script, put in by the run, is refused, and the count sees it."""
-    driver.execute_script("""
+def policy_in_force(browser, where, server=None):
+    """An inline script, put in by the run, is refused, and the counts see it."""
+    browser.run("""
       var script = document.createElement('script');
       script.textContent = 'window.tolvarixInlineRan = true;';
       document.head.append(script);""")
-    seen = wait_for(lambda: violations(driver), 5)
+    seen = wait_for(lambda: violations(browser), 5)
     # Once for each policy that refuses it: the <meta> element's, and the header's when served.
     checks.check(f"{where}: an inline script is refused and counted",
-                 (driver.execute_script("return !!window.tolvarixInlineRan"),
+                 (browser.run("return !!window.tolvarixInlineRan"),
                   sorted({v.split()[0] for v in seen or []})), (False, ["script-src-elem"]))
-    driver.execute_script("window.tolvarixViolations = []")
-    browser_errors(driver)  # the refusal's own log line
+    if server:
+        reports = wait_for(server.reported, 5) or []
+        checks.check(f"{where}: the refusal is reported to the server",
+                     sorted({path for path, _ in reports}), [REPORTS])
+    browser.run("window.tolvarixViolations = []")
+    browser.errors()  # the refusal's own log line
 
 
 def main():
-    if len(sys.argv) != 2:
+    engine, arguments = engine_argument(__doc__)
+    if len(arguments) != 1:
         print(__doc__)
         return 2
-    page_dir = os.path.abspath(sys.argv[1])
+    page_dir = os.path.abspath(arguments[0])
     facts = window_facts()
 
     print("== index.html")
@@ -173,40 +190,57 @@ def main():
         .replace("; base-uri 'none'", ""), REQUIRED), ["base-uri missing", "style-src 'self' "
                                                        "'unsafe-inline'"])
 
-    header = policy + "; frame-ancestors 'none'"
+    header = f"{policy}; frame-ancestors 'none'; report-uri {REPORTS}"
     server = HeaderServer(page_dir, {"Content-Security-Policy": header})
-    driver = start_browser()
+    browser = start_browser(engine)
     try:
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                               {"source": COUNT_VIOLATIONS})
+        try:
+            browser.init_script(COUNT_VIOLATIONS)
+            browser.counts_from_start = True
+        except Unsupported as reason:
+            browser.counts_from_start = False
+            checks.skip("violations counted from before the page's first script",
+                        f"{reason}; counted from the page's load, and reported from its first "
+                        "byte when served")
         print("== served, with the policy also as a header")
-        page = Page(driver, facts, server.url)
-        check_quiet(driver, "served: started")
+        page = Page(browser, facts, server.url)
+        count_from_load(browser)
+        check_quiet(browser, "served: started", server)
         converts(page, facts, "served")
         shows_box(page, facts, "served")
-        check_quiet(driver, "served: converted and showed its box")
-        checks.require("served: its worker takes control", wait_for(lambda: driver.execute_script(
-            "return !!navigator.serviceWorker.controller"), 15))
-        errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
-        checks.check("served: installable", [e["errorId"] for e in
-                                             errors.get("installabilityErrors", [])], [])
-        page.open()
-        check_quiet(driver, "served again, through its worker")
-        policy_in_force(driver, "served")
-        server.stop()
-        page.open()
-        converts(page, facts, "offline")
-        check_quiet(driver, "offline")
+        check_quiet(browser, "served: converted and showed its box", server)
+        if not browser.run("return 'serviceWorker' in navigator && isSecureContext"):
+            checks.skip("served: installed and offline",
+                        f"{engine} has no service workers on {server.url}")
+        else:
+            checks.require("served: its worker takes control", wait_for(lambda: browser.run(
+                "return !!navigator.serviceWorker.controller"), 15))
+            if engine == "chromium":
+                errors = browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+                checks.check("served: installable", [e["errorId"] for e in
+                                                     errors.get("installabilityErrors", [])], [])
+            else:
+                checks.skip("served: installable", f"{engine}'s driver cannot tell")
+            page.open()
+            count_from_load(browser)
+            check_quiet(browser, "served again, through its worker", server)
+            policy_in_force(browser, "served", server)
+            server.stop()
+            page.open()
+            count_from_load(browser)
+            converts(page, facts, "offline")
+            check_quiet(browser, "offline")
 
         print("== from a file")
         page.url = "file://" + os.path.join(page_dir, "index.html")
         page.open()
+        count_from_load(browser)
         converts(page, facts, "from a file")
         shows_box(page, facts, "from a file")
-        check_quiet(driver, "from a file")
-        policy_in_force(driver, "from a file")
+        check_quiet(browser, "from a file")
+        policy_in_force(browser, "from a file")
     finally:
-        stop_browser(driver)
+        stop_browser(browser)
         server.stop()
     return checks.finish()
 
