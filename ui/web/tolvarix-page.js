@@ -90,26 +90,21 @@ var Module = (function() {
     manifest.href = 'manifest.webmanifest';
     document.head.append(manifest);
     if (!('serviceWorker' in navigator)) return;
-    // The worker's script is always asked of the server, never of the browser's HTTP cache, and
-    // asked at once: a browser left to itself may look for a new worker only much later.
+    // The worker's script is always asked of the server, never of the browser's HTTP cache. The
+    // worker looks for a new release on every visit; one that has come waits for this page.
     navigator.serviceWorker.register('service-worker.js', {updateViaCache: 'none'})
         .then(function(registration) {
           function takeOver(worker) {
             if (worker && worker.state === 'installed') worker.postMessage('take-over');
           }
+          function watch(worker) {
+            if (worker) worker.addEventListener('statechange', function() { takeOver(worker); });
+          }
           takeOver(registration.waiting);
+          watch(registration.installing);
           registration.addEventListener('updatefound', function() {
-            var worker = registration.installing;
-            if (!worker) return;
-            worker.addEventListener('statechange', function() { takeOver(worker); });
+            watch(registration.installing);
           });
-          if (!registration.active) return;
-          // A server may answer the browser's check with "not modified" when the new release's
-          // files carry the old one's dates (a release copied with its dates kept), and the
-          // browser then compares the old script with itself. Fetched afresh first, the new
-          // script is what the HTTP cache holds when the check reads it.
-          return fetch('service-worker.js', {cache: 'reload'})
-              .then(function() { return registration.update(); });
         })
         .catch(function() {});
   }
