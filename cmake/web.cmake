@@ -18,6 +18,11 @@ set(CMAKE_C_FLAGS_INIT -fwasm-exceptions)
 set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -fwasm-exceptions)
 
+# A release build optimised for size: what a browser loads and compiles before the page is ready,
+# the core's results the same bits.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+
 # emcc's JavaScript optimizer, run at each link, loads Debian's acorn from /usr/share/nodejs,
 # where Debian's node looks for modules and a node from elsewhere does not.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
