@@ -21,6 +21,7 @@ import functools
 import gzip
 import http.server
 import os
+import shutil
 import statistics
 import sys
 import threading
@@ -145,7 +146,6 @@ def main():
         driver.quit()
         page_server.shutdown()
         floor_server.shutdown()
-        import shutil
         shutil.rmtree(profile, ignore_errors=True)
 
     print(f"ready, median of {loads} loads (ms from the navigation's start)")
