@@ -13,14 +13,21 @@ const elements = [];
 let errors = [];
 const initScripts = [];
 
+let nextElement = 0;
+const byNumber = new Map();
+
 function toWire(handle) {
   elements.push(handle);
-  return {element: elements.length - 1};
+  byNumber.set(nextElement, handle);
+  return {element: nextElement++};
 }
 
 function fromWire(value) {
-  if (value && typeof value === 'object' && typeof value.element === 'number')
-    return elements[value.element];
+  if (value && typeof value === 'object' && typeof value.element === 'number') {
+    const handle = byNumber.get(value.element);
+    if (!handle) throw new Error('an element of a page left behind');
+    return handle;
+  }
   return value;
 }
 
@@ -71,15 +78,18 @@ const operations = {
     return true;
   },
   async open(request) {
+    // The elements of the document left behind: let the browser drop them.
+    byNumber.clear();
+    await Promise.all(elements.splice(0).map((handle) => handle.dispose().catch(() => {})));
     await page.goto(request.url, {waitUntil: 'load'});
     return true;
   },
   async run(request) {
-    const args = request.args.map(fromWire);
-    const body = request.script;
-    // The script is a function's body, with its arguments as `arguments`, as in WebDriver.
-    const handle = await page.evaluateHandle(
-        (source, ...values) => (new Function(source)).apply(null, values), body, ...args);
+    // The script is a function's body, with its arguments as `arguments`, as in WebDriver. The
+    // function is made here and sent as a function, so that the page's content policy, which may
+    // forbid making code from text, has no say in it.
+    const script = new Function(request.script);
+    const handle = await page.evaluateHandle(script, ...request.args.map(fromWire));
     return await answer(handle);
   },
   async byRole(request) {
@@ -91,11 +101,11 @@ const operations = {
     return found;
   },
   async click(request) {
-    await fromWire(request.element).click();
+    await page.mouse.click(request.x, request.y);
     return true;
   },
   async tap(request) {
-    await fromWire(request.element).tap();
+    await page.touchscreen.tap(request.x, request.y);
     return true;
   },
   async type(request) {

@@ -13,8 +13,9 @@
     browser.name                   the engine's name
     browser.open(url)              loads url in the tab, returns once it has loaded
     browser.run(script, *args)     a function body run in the page, as WebDriver runs one: its
-                                   arguments as `arguments`, JSON values or elements; it returns
-                                   a JSON value, an element or a list of elements
+                                   arguments as `arguments`, each a JSON value or an element (not
+                                   a list of elements); it returns a JSON value, an element or a
+                                   list of elements, or a promise of one, which it awaits
     browser.query(css, within=None)              elements by a CSS selector
     browser.by_role(role, name=None, within=None)
                                    elements by role and accessible name, as assistive technology
@@ -112,7 +113,16 @@ def start(name, width=800, height=600):
     return {"chromium": Chromium, "webkit": WebKit, "firefox": Firefox}[name](width, height)
 
 
+# The middle of an element, in whole CSS pixels of the viewport, where pointer actions go.
+MIDDLE = """var r = arguments[0].getBoundingClientRect();
+            return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)]"""
+
+
 # ---- Chromium and WebKit, through Selenium
+
+RECT = """var r = arguments[0].getBoundingClientRect();
+          return {x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height}"""
+
 
 class SeleniumElement:
     def __init__(self, element):
@@ -120,7 +130,7 @@ class SeleniumElement:
 
     @property
     def rect(self):
-        return self.element.rect
+        return self.element.parent.execute_script(RECT, self.element)
 
     @property
     def text(self):
@@ -183,21 +193,24 @@ class SeleniumBrowser:
     def focused(self):
         return self.run("return document.activeElement")
 
+    def _press_at(self, element, kind):
+        """A pointer pressed and let go at the element's middle, wherever it is: on what is
+        drawn there, as a person's click lands (a dialog's backdrop, say), not on the element."""
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        from selenium.webdriver.common.actions.pointer_input import PointerInput
+        actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
+        x, y = self.run(MIDDLE, element)
+        actions.pointer_action.move_to_location(x, y)
+        actions.pointer_action.pointer_down().pointer_up()
+        actions.perform()
+
     def click(self, element):
-        self._actions().move_to_element(element.element).click().perform()
+        from selenium.webdriver.common.actions import interaction
+        self._press_at(element, interaction.POINTER_MOUSE)
 
     def tap(self, element):
         from selenium.webdriver.common.actions import interaction
-        from selenium.webdriver.common.actions.action_builder import ActionBuilder
-        from selenium.webdriver.common.actions.pointer_input import PointerInput
-        touch = PointerInput(interaction.POINTER_TOUCH, "finger")
-        actions = ActionBuilder(self.driver, mouse=touch)
-        # Pointer actions take viewport coordinates.
-        box = self.run("var r = arguments[0].getBoundingClientRect();"
-                       "return [r.x + r.width / 2, r.y + r.height / 2]", element)
-        actions.pointer_action.move_to_location(int(box[0]), int(box[1]))
-        actions.pointer_action.pointer_down().pointer_up()
-        actions.perform()
+        self._press_at(element, interaction.POINTER_TOUCH)
 
     def type(self, text):
         self._actions().send_keys(text).perform()
@@ -351,8 +364,7 @@ class WebKit(SeleniumBrowser):
         self.run(self.LISTEN)
 
     def new_tab(self):
-        self._take()
-        super().new_tab()
+        raise Unsupported("MiniBrowser keeps a tab that WebDriver opens hidden behind the first")
 
     def close_tab(self):
         self._take()
@@ -373,15 +385,24 @@ class WebKit(SeleniumBrowser):
             width, height = self.width, self.height
             self.driver.set_window_rect(0, 0, width, height)
             return
-        # The window is sized until its viewport is: the frame and scroll bars take their share.
+        # The window is sized until its viewport is: the frame and the tool bar take their share.
+        def inner():
+            return self.run("return [window.innerWidth, window.innerHeight]")
         for _ in range(3):
-            inner = self.run("return [window.innerWidth, window.innerHeight]")
-            window = self.driver.get_window_rect()
-            if inner == [width, height]:
+            seen = inner()
+            if seen == [width, height]:
                 return
-            self.driver.set_window_rect(0, 0, window["width"] + width - inner[0],
-                                        window["height"] + height - inner[1])
-        raise Unsupported(f"MiniBrowser's window would not give a {width} x {height} viewport")
+            window = self.driver.get_window_rect()
+            self.driver.set_window_rect(0, 0, window["width"] + width - seen[0],
+                                        window["height"] + height - seen[1])
+            try:
+                wait_for(f"a {width} x {height} viewport", lambda: inner() == [width, height], 2)
+            except TimeoutError:
+                pass
+        seen = inner()
+        if seen != [width, height]:
+            raise Unsupported(f"MiniBrowser's window gives a {seen[0]} x {seen[1]} viewport at the "
+                              f"closest to {width} x {height}: the window has a least size")
 
     def forced_colors(self, on):
         raise Unsupported("WebKitGTK cannot emulate forced-colors, and has no forced-colours mode")
@@ -430,9 +451,7 @@ class FirefoxElement:
 
     @property
     def rect(self):
-        return self.browser.run("var r = arguments[0].getBoundingClientRect();"
-                                "return {x: r.x + scrollX, y: r.y + scrollY, width: r.width,"
-                                " height: r.height}", self)
+        return self.browser.run(RECT, self)
 
     @property
     def text(self):
@@ -460,15 +479,22 @@ class Firefox:
             raise Unavailable("firefox: TOLVARIX_NODE_MODULES does not name the node_modules "
                               f"that npm ci filled from tests/web/package-lock.json: {modules!r}")
         self.profile = tempfile.mkdtemp(prefix="tolvarix-firefox-")
+        self.modules = modules
+        self.width, self.height = width, height
+        self.scripts = []
+        self._launch({})
+
+    def _launch(self, prefs):
         self.bridge = subprocess.Popen(
             [NODE, os.path.join(os.path.dirname(os.path.abspath(__file__)), "bidi-bridge.js")],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-            env=dict(os.environ, NODE_PATH=modules))
+            env=dict(os.environ, NODE_PATH=self.modules))
         self.next_id = 0
-        self.width, self.height = width, height
         try:
-            self._call("launch", executable=FIREFOX, profile=self.profile, width=width,
-                       height=height)
+            self._call("launch", executable=FIREFOX, profile=self.profile, width=self.width,
+                       height=self.height, prefs=prefs)
+            for source in self.scripts:
+                self._call("initScript", source=source)
         except Exception:
             self.bridge.kill()
             raise
@@ -518,10 +544,12 @@ class Firefox:
         return self.run("return document.activeElement")
 
     def click(self, element):
-        self._call("click", element=element)
+        x, y = self.run(MIDDLE, element)
+        self._call("click", x=x, y=y)
 
     def tap(self, element):
-        self._call("tap", element=element)
+        x, y = self.run(MIDDLE, element)
+        self._call("tap", x=x, y=y)
 
     def type(self, text):
         self._call("type", text=text)
@@ -533,6 +561,7 @@ class Firefox:
         return self._call("errors")
 
     def init_script(self, source):
+        self.scripts.append(source)
         self._call("initScript", source=source)
 
     def viewport(self, width, height=None, scale=1, touch=False):
@@ -541,7 +570,12 @@ class Firefox:
         self._call("viewport", width=width, height=height, scale=scale, touch=touch)
 
     def forced_colors(self, on):
-        raise Unsupported("Firefox over WebDriver BiDi cannot emulate forced-colors")
+        """WebDriver BiDi here emulates no forced colours: Firefox itself is started again, on
+        its profile, told to use the system's colours over the page's (as a high-contrast theme
+        makes it), or back as it was."""
+        self._call("quit")
+        self.bridge.wait(timeout=scaled(30))
+        self._launch({"browser.display.document_color_use": 2} if on else {})
 
     def screenshot(self, path, clip=None):
         self._call("screenshot", path=path, clip=clip and dict(zip(("x", "y", "width", "height"),

@@ -108,6 +108,7 @@ def down_state_writes(page, facts):
 def start_state(page, facts):
     print("== the page at start")
     browser = page.browser
+    page.find_controls(by_name=True)
     checks.check("title", browser.run("return document.title"), facts["caption"])
     checks.require("the field found by its role and name", page.field is not None)
     checks.check("buttons found by their role and names", sum(b is not None for b in page.buttons),
@@ -291,7 +292,11 @@ def keys_in_a_tab(page, facts):
     where a browser that kept the key would have gone to the first tab."""
     print("== the keys a tab gets")
     browser = page.browser
-    browser.new_tab()
+    try:
+        browser.new_tab()
+    except Unsupported as why:
+        checks.skip("the keys a second tab gets", str(why))
+        return
     page.open()
     for row in facts["scenarios"]:
         if row["action"] != "shortcut" or row["message"] or row["before"] != facts["start_button"]:
@@ -315,8 +320,12 @@ def phone(page, facts, screenshots):
         browser.viewport(390, 844, scale=3, touch=True)
     except Unsupported as why:
         checks.skip("a phone's 3 device pixels to a CSS pixel and its touch screen", str(why))
-        browser.viewport(390, 844)
         touch = False
+        try:
+            browser.viewport(390, 844)
+        except Unsupported as why:
+            checks.skip("a phone's screen", str(why))
+            return
     press = browser.tap if touch else browser.click
     try:
         page.open()
@@ -376,7 +385,11 @@ def save_screenshot(browser, path, width, height):
 
 def desktop_screenshots(page, facts, screenshots):
     browser = page.browser
-    browser.viewport(640, 200)
+    try:
+        browser.viewport(640, 200)
+    except Unsupported as why:
+        checks.skip("the desktop screenshots", str(why))
+        return
     try:
         page.open()
         row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]

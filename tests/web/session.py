@@ -149,6 +149,7 @@ class Page:
         self.browser = browser
         self.facts = facts
         self.url = url
+        self.paths = None
         self.open()
 
     def open(self, timeout=10):
@@ -166,9 +167,31 @@ class Page:
             ready = wait_for(f"the field of {self.url} to take the focus", lambda: browser.run(
                 "var f = document.activeElement;"
                 "return f && f.tagName === 'INPUT' ? performance.now() : null"), timeout)
+        self.find_controls()
+        return ready
+
+    PATH = """
+        var path = [];
+        for (var e = arguments[0]; e && e !== document.documentElement; e = e.parentElement)
+          path.unshift(e.tagName + ':nth-child(' +
+                       (Array.prototype.indexOf.call(e.parentElement.children, e) + 1) + ')');
+        return path.join(' > ');"""
+
+    def find_controls(self, by_name=False):
+        """The field and the buttons: by role and name on the first page, as assistive technology
+        finds them; on later loads of the same page, where the first were in the document (a
+        tenth of the time, in an engine whose accessibility queries are slow)."""
+        browser = self.browser
+        if not by_name and self.paths and self.paths[0] == self.url:
+            found = [browser.query(path) for path in self.paths[1]]
+            if all(len(f) == 1 for f in found):
+                self.field, *self.buttons = [f[0] for f in found]
+                return
         self.field = find(browser, "textbox", self.facts["field_name"])
         self.buttons = [find(browser, "button", b["accessible_name"]) for b in self.facts["buttons"]]
-        return ready
+        if self.field is not None and None not in self.buttons:
+            self.paths = (self.url, [browser.run(self.PATH, e) for e in
+                                     [self.field] + self.buttons])
 
     def text(self):
         return self.browser.run("return arguments[0].value", self.field)
