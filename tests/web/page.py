@@ -287,6 +287,35 @@ def faults_first(page, facts):
     collect_log(page.browser, "faults first")
 
 
+# The keys a person uses on the page, as (key, Ctrl held): what the page's window must hear.
+KEYS_USED = [("Enter", False), ("Escape", False), ("x", False), ("a", True), ("c", True),
+             ("x", True), ("v", True), ("z", True)] + \
+    [(str(d), True) for d in range(1, 5)] + [(f"Numpad{d}", True) for d in range(1, 5)]
+
+
+def keys_reach(page):
+    """Each key a person uses, sent by the engine's driver, reaches the page's window: the keydown
+    it hears, by its code, with Ctrl or without."""
+    print("== the keys that reach the page")
+    browser = page.browser
+    page.open()
+    browser.run("""
+        window.tolvarixKeys = [];
+        addEventListener('keydown', function(e) {
+          if (e.key !== 'Control') window.tolvarixKeys.push((e.ctrlKey ? 'Ctrl+' : '') + e.code);
+        }, true);""")
+    for key, ctrl in KEYS_USED:
+        page.type("1")
+        browser.run("window.tolvarixKeys = []")
+        browser.press(key, ctrl=ctrl)
+        code = key if len(key) > 1 else f"Key{key.upper()}" if key.isalpha() else f"Digit{key}"
+        name = ("Ctrl+" if ctrl else "") + key
+        checks.check(f"{name} reaches the page", browser.run("return window.tolvarixKeys"),
+                     [("Ctrl+" if ctrl else "") + code])
+        if page.boxes():
+            page.press("Escape")
+
+
 def keys_in_a_tab(page, facts):
     """The page in the second of two tabs: a shortcut converts and the tab stays the one shown,
     where a browser that kept the key would have gone to the first tab."""
@@ -475,6 +504,7 @@ def main():
 
         error_box(page, facts)
         collect_log(browser, "error box")
+        keys_reach(page)
         keys_in_a_tab(page, facts)
         phone(page, facts, screenshots)
         if screenshots:
