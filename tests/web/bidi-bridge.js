@@ -38,8 +38,12 @@ function watch(target) {
   target.on('pageerror', (error) => errors.push(String(error && error.message || error)));
 }
 
+// Every wait of a page, scaled as engines.py scales its own.
+let timeout = 60000;
+
 async function openTab() {
   const tab = await browser.newPage();
+  tab.setDefaultTimeout(timeout);
   watch(tab);
   for (const source of initScripts) await tab.evaluateOnNewDocument(source);
   await tab.bringToFront();
@@ -68,8 +72,10 @@ const operations = {
     browser = await puppeteer.launch({
       browser: 'firefox', executablePath: request.executable, headless: true,
       userDataDir: request.profile, args: [`--width=${request.width}`, `--height=${request.height}`],
-      extraPrefsFirefox: request.prefs || {},
+      extraPrefsFirefox: request.prefs || {}, timeout: request.timeout,
+      protocolTimeout: request.timeout,
     });
+    timeout = request.timeout;
     const first = (await browser.pages())[0];
     // The tab Firefox starts with never has the focus: the page goes in a tab of its own.
     page = await openTab();

@@ -150,6 +150,8 @@ class SeleniumElement:
 class SeleniumBrowser:
     def __init__(self, driver):
         self.driver = driver
+        driver.set_script_timeout(scaled(60))
+        driver.set_page_load_timeout(scaled(60))
 
     def _wrap(self, value):
         from selenium.webdriver.remote.webelement import WebElement
@@ -217,7 +219,7 @@ class SeleniumBrowser:
 
     def press(self, key, ctrl=False):
         from selenium.webdriver.common.keys import Keys
-        names = {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Backspace": Keys.BACKSPACE,
+        names = {"Enter": Keys.RETURN, "Escape": Keys.ESCAPE, "Backspace": Keys.BACKSPACE,
                  "Tab": Keys.TAB, "Delete": Keys.DELETE, "Home": Keys.HOME, "End": Keys.END,
                  "ArrowLeft": Keys.LEFT, "ArrowRight": Keys.RIGHT}
         names.update({f"Numpad{d}": getattr(Keys, f"NUMPAD{d}") for d in range(10)})
@@ -428,7 +430,7 @@ class Display:
         with os.fdopen(read) as numbers:
             number = numbers.readline().strip()
         if not number:
-            self.server.wait(timeout=10)
+            self.server.wait(timeout=scaled(10))
             raise RuntimeError(f"Xvfb did not start (status {self.server.returncode})")
         self.name = f":{number}"
         self.manager = subprocess.Popen(["/usr/bin/openbox"], env=dict(os.environ,
@@ -439,7 +441,7 @@ class Display:
         for process in (self.manager, self.server):
             if process.poll() is None:
                 process.terminate()
-                process.wait(timeout=10)
+                process.wait(timeout=scaled(10))
 
 
 # ---- Firefox, over WebDriver BiDi through bidi-bridge.js
@@ -492,7 +494,7 @@ class Firefox:
         self.next_id = 0
         try:
             self._call("launch", executable=FIREFOX, profile=self.profile, width=self.width,
-                       height=self.height, prefs=prefs)
+                       height=self.height, prefs=prefs, timeout=scaled(60) * 1000)
             for source in self.scripts:
                 self._call("initScript", source=source)
         except Exception:

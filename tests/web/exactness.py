@@ -186,22 +186,33 @@ def through_page(page, actions):
     """The page's answer to each click and each Enter: the field's text, or "error: " and the
     box's message, the box then closed with Esc."""
     answers = []
-    for action in actions:
-        if action in ("um", "mm", "inch", "mil"):
-            code = next(c for c, w in UNIT_WORDS.items() if w == action)
-            page.click(BUTTON_OF[code])
-        elif action == "=":
-            page.press("Enter")
-        else:
-            page.type(action)
-            continue
-        boxes = page.boxes()
-        if boxes:
-            answers.append("error: " + page.box_message(boxes[0]))
-            page.press("Escape")
-        else:
-            answers.append(page.text())
+    for number, action in enumerate(actions):
+        try:
+            answer = one_action(page, action)
+        except Exception as error:
+            raise RuntimeError(f"action {number + 1} of {len(actions)}, {action!r}, after "
+                               f"{actions[max(0, number - 3):number]!r}: {error}") from error
+        if answer is not None:
+            answers.append(answer)
     return answers
+
+
+def one_action(page, action):
+    """The page's answer to a click or Enter (None to typing)."""
+    if action in ("um", "mm", "inch", "mil"):
+        code = next(c for c, w in UNIT_WORDS.items() if w == action)
+        page.click(BUTTON_OF[code])
+    elif action == "=":
+        page.press("Enter")
+    else:
+        page.type(action)
+        return None
+    boxes = page.boxes()
+    if boxes:
+        answer = "error: " + page.box_message(boxes[0])
+        page.press("Escape")
+        return answer
+    return page.text()
 
 
 def main():

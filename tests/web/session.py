@@ -98,7 +98,7 @@ class Server:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=scaled(10))
 
 
 # The time from the navigation's start to the field's first focus, as window.tolvarixReadyAt.
