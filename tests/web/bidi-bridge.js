@@ -119,8 +119,11 @@ const operations = {
     return true;
   },
   async press(request) {
+    // WebDriver's Enter is the number pad's (code NumpadEnter); its Return is the main keyboard's
+    // Enter, which puppeteer has no name for but passes on as it stands.
+    const key = request.key === 'Enter' ? '\uE006' : request.key;
     for (const modifier of request.modifiers) await page.keyboard.down(modifier);
-    await page.keyboard.press(request.key);
+    await page.keyboard.press(key);
     for (const modifier of request.modifiers.slice().reverse()) await page.keyboard.up(modifier);
     return true;
   },
