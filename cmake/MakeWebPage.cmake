@@ -37,9 +37,25 @@ set(TOLVARIX_RELEASE "@TOLVARIX_RELEASE@")
 get_filename_component(module_dir ${MODULE} DIRECTORY)
 get_filename_component(module_name ${MODULE} NAME_WE)
 set(wasm ${module_dir}/${module_name}.wasm)
-file(COPY ${MODULE} ${wasm} ${SOURCE_DIR}/tolvarix-page.js DESTINATION ${OUTPUT_DIR}
+# The page's own scripts and style sheet go out without their comments and indentation, which are
+# for the reader of the sources; the licence line stays.
+function(strip_script input output)
+  file(READ ${input} text)
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+  file(WRITE ${output} "${text}")
+endfunction()
+function(strip_style input output)
+  file(READ ${input} text)
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
+  string(REGEX REPLACE "\n[ \t]*" "" text "${text}")
+  file(WRITE ${output} "/* SPDX-License-Identifier: MIT */\n${text}\n")
+endfunction()
+
+file(COPY ${MODULE} ${wasm} DESTINATION ${OUTPUT_DIR}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-file(COPY_FILE ${STYLE} ${OUTPUT_DIR}/tolvarix.css)
+strip_script(${SOURCE_DIR}/tolvarix-page.js ${OUTPUT_DIR}/tolvarix-page.js)
+strip_style(${STYLE} ${OUTPUT_DIR}/tolvarix.css)
 execute_process(COMMAND ${BASE64} --wrap=0 ${wasm} OUTPUT_VARIABLE encoded
                 RESULT_VARIABLE failed)
 if(failed)
@@ -50,6 +66,9 @@ file(WRITE ${OUTPUT_DIR}/tolvarix-wasm.js
      "self.tolvarixWasm = '${encoded}';\n")
 configure_file(${SOURCE_DIR}/index.html.in ${OUTPUT_DIR}/index.html @ONLY)
 configure_file(${SOURCE_DIR}/manifest.webmanifest.in ${OUTPUT_DIR}/manifest.webmanifest @ONLY)
+file(READ ${OUTPUT_DIR}/manifest.webmanifest text)
+string(REGEX REPLACE "\n *" "" text "${text}")
+file(WRITE ${OUTPUT_DIR}/manifest.webmanifest "${text}\n")
 set(files index.html manifest.webmanifest tolvarix-page.js tolvarix.css tolvarix.js
           ${module_name}.wasm)
 foreach(icon IN LISTS ICONS)
@@ -76,3 +95,4 @@ foreach(name IN LISTS files)
   string(APPEND TOLVARIX_PAGE_FILES ", '${name}'")
 endforeach()
 configure_file(${SOURCE_DIR}/service-worker.js.in ${OUTPUT_DIR}/service-worker.js @ONLY)
+strip_script(${OUTPUT_DIR}/service-worker.js ${OUTPUT_DIR}/service-worker.js)

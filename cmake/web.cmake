@@ -28,10 +28,12 @@ set(CMAKE_C_FLAGS_INIT ${exceptions})
 set(CMAKE_CXX_FLAGS_INIT ${exceptions})
 set(CMAKE_EXE_LINKER_FLAGS_INIT ${exceptions})
 
-# A release build optimised for size: what a browser loads and compiles before the page is ready,
-# the core's results the same bits.
-set(CMAKE_C_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+# A release build optimised for size, across the whole program at its link (-flto): what a
+# browser loads and compiles before the page is ready, the core's results the same bits.
+# (Cache entries: CMake would add its own -O3 after an _INIT value.)
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG -flto" CACHE STRING "Flags of a release build")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto" CACHE STRING "Flags of a release build")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-flto" CACHE STRING "Link flags of a release build")
 
 # emcc's JavaScript optimizer, run at each link, loads Debian's acorn from /usr/share/nodejs,
 # where Debian's node looks for modules and a node from elsewhere does not.

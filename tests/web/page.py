@@ -65,7 +65,7 @@ def run_row(page, facts, row):
 
 # Records every write of a unit button's aria-pressed, from now on, by the button's place.
 WATCH_DOWN_STATE = """
-  var buttons = arguments[0];
+  var buttons = Array.prototype.slice.call(arguments);
   window.tolvarixDownWrites = [];
   window.tolvarixDownWatch = new MutationObserver(function(records) {
     records.forEach(function(r) { window.tolvarixDownWrites.push(buttons.indexOf(r.target)); });
@@ -75,7 +75,7 @@ WATCH_DOWN_STATE = """
   });"""
 # The places of the buttons whose aria-pressed was written, once for each write, in order.
 DOWN_STATE_WRITES = """
-  var buttons = arguments[0];
+  var buttons = Array.prototype.slice.call(arguments);
   window.tolvarixDownWatch.takeRecords().forEach(function(r) {
     window.tolvarixDownWrites.push(buttons.indexOf(r.target));
   });
@@ -95,12 +95,12 @@ def down_state_writes(page, facts):
         if row["before"] != facts["start_button"]:
             page.click(row["before"])
         page.type(row["typed"])
-        page.browser.run(WATCH_DOWN_STATE, page.buttons)
+        page.browser.run(WATCH_DOWN_STATE, *page.buttons)
         if row["action"] == "click":
             page.click(row["button"])
         else:
             page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
-        written = page.browser.run(DOWN_STATE_WRITES, page.buttons)
+        written = page.browser.run(DOWN_STATE_WRITES, *page.buttons)
         changed = sorted([row["before"], row["down"]]) if row["before"] != row["down"] else []
         checks.check(f"{row['name']}: the buttons whose down state is written", written, changed)
 

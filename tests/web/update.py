@@ -70,18 +70,22 @@ def make_release(label, page_dir, ui_web, make_page, cmake, base64, work):
     marks = {
         ".html.in": f"<!-- release {label} -->\n",
         ".js.in": f"// release {label}\n",
-        ".webmanifest.in": "\n" * (2 + ord(label) - ord("A")),
+        ".webmanifest.in": None,
         "tolvarix-page.js": "self.tolvarixRelease = Object.assign(self.tolvarixRelease || {}, "
                             f"{{start: '{label}'}});\n",
     }
     for name in os.listdir(ui_web):
         with open(os.path.join(ui_web, name), "rb") as file:
             data = file.read()
-        mark = next((m for suffix, m in marks.items() if name.endswith(suffix)), None)
-        if mark is None:
+        suffix = next((s for s in marks if name.endswith(s)), None)
+        if suffix is None:
             continue  # not a file of the page (CMakeLists.txt)
+        if marks[suffix] is None:  # JSON: a member of its own, which browsers ignore
+            data = data.replace(b"{", f'{{"tolvarix_release": "{label}",'.encode(), 1)
+        else:
+            data += marks[suffix].encode()
         with open(os.path.join(sources, name), "wb") as file:
-            file.write(data + mark.encode())
+            file.write(data)
 
     def copy(name, folder, change):
         with open(os.path.join(page_dir, name), "rb") as file:
