@@ -18,12 +18,10 @@ if(EMSCRIPTEN)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt @ONLY)
   set(zip_inputs)
   foreach(file index.html manifest.webmanifest service-worker.js tolvarix.svg tolvarix-192.png
-               tolvarix-512.png)
+               tolvarix-512.png tolvarix-page.js tolvarix.css tolvarix.js tolvarix.wasm
+               tolvarix-wasm.js)
     list(APPEND zip_inputs ${TOLVARIX_PAGE_DIR}/${file})
   endforeach()
-  if(NOT TOLVARIX_PAGE_INLINE)
-    list(APPEND zip_inputs ${TOLVARIX_PAGE_DIR}/tolvarix.js)
-  endif()
   list(APPEND zip_inputs ${PROJECT_BINARY_DIR}/zip-files/README.txt
        ${PROJECT_BINARY_DIR}/zip-files/LICENSE.txt)
   list(JOIN zip_inputs "|" zip_files)

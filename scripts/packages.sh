@@ -25,7 +25,10 @@ PACKAGE_PACKAGES=(devscripts debhelper dpkg-dev lintian man-db desktop-file-util
                   librsvg2-bin binutils unzip mmdebstrap uidmap faketime diffoscope-minimal)
 BUILD_PACKAGES+=(librsvg2-bin)
 TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}")
-# The page's tests: Debian's Chromium, headless, driven through its driver by Selenium for the
-# system's python3.
-BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)
+# The page's tests: Debian's Chromium, headless, and WebKitGTK's MiniBrowser on Xvfb, driven
+# through their drivers by Selenium for the system's python3; Firefox ESR over WebDriver BiDi by
+# npm's puppeteer-core under node (npm from Debian where the node installed brings none of its own).
+BROWSER_PACKAGES=(chromium chromium-driver python3-selenium webkit2gtk-driver firefox-esr xvfb
+                  openbox)
+command -v npm >/dev/null 2>&1 || BROWSER_PACKAGES+=(npm)
 TEST_PACKAGES+=("${BROWSER_PACKAGES[@]}")

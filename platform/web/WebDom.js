@@ -234,7 +234,24 @@ mergeInto(LibraryManager.library, {
       TolvarixPage.returning = true;
       TolvarixPage.openBox = box;
       box.showModal();
+      TolvarixPage.place(box);
       ok.focus();
+    },
+
+    // The open box goes below the form, or above it where there is no room below, so that the
+    // text that failed stays in sight; where there is room for neither it stays where the
+    // browser puts it, in the middle.
+    place: function(box) {
+      var form = TolvarixPage.forms.find(function(f) { return !f.hidden; });
+      if (!form) return;
+      var area = form.getBoundingClientRect();
+      var height = box.getBoundingClientRect().height;
+      var gap = 12;
+      var top = area.bottom + gap;
+      if (top + height > window.innerHeight) top = area.top - gap - height;
+      if (top < 0) return;
+      box.style.setProperty('margin-top', top + 'px');
+      box.style.setProperty('margin-bottom', 'auto');
     },
   },
 
@@ -247,7 +264,7 @@ mergeInto(LibraryManager.library, {
       element.hidden = true;
       element.tolvarixShortCuts = new Set();
       TolvarixPage.forms.push(element);
-      document.body.append(element);
+      (document.querySelector('main') || document.body).append(element);
     } else if (kind === 1) {
       element = document.createElement('input');
       element.type = 'text';

@@ -6,13 +6,13 @@ tolvarix-cli, and requires the same text after every click and every Enter, or t
 message. The cases come from the generator of tests/core/CoreVectors.cpp (its number and operation
 texts, the units of its conversions), written again here with the same splitmix64 sequence.
 
-Usage: exactness.py PAGE_DIR TOLVARIX_CLI [CASES]
+Usage: exactness.py [--engine chromium|webkit|firefox] PAGE_DIR TOLVARIX_CLI [CASES]
 """
 import subprocess
 import sys
 import time
 
-from session import Checks, Keys, Page, Server, start_browser, stop_browser, window_facts
+from session import Checks, Page, Server, engine_argument, start_browser, stop_browser, window_facts
 
 MASK = (1 << 64) - 1
 UNIT_WORDS = {0: "mm", 1: "inch", 2: "um", 3: "mil"}  # LengthUnit's codes as tolvarix-cli's words
@@ -186,42 +186,54 @@ def through_page(page, actions):
     """The page's answer to each click and each Enter: the field's text, or "error: " and the
     box's message, the box then closed with Esc."""
     answers = []
-    for action in actions:
-        if action in ("um", "mm", "inch", "mil"):
-            code = next(c for c, w in UNIT_WORDS.items() if w == action)
-            page.click(BUTTON_OF[code])
-        elif action == "=":
-            page.press(Keys.ENTER)
-        else:
-            page.type(action)
-            continue
-        boxes = page.boxes()
-        if boxes:
-            answers.append("error: " + page.box_message(boxes[0]))
-            page.press(Keys.ESCAPE)
-        else:
-            answers.append(page.text())
+    for number, action in enumerate(actions):
+        try:
+            answer = one_action(page, action)
+        except Exception as error:
+            raise RuntimeError(f"action {number + 1} of {len(actions)}, {action!r}, after "
+                               f"{actions[max(0, number - 3):number]!r}: {error}") from error
+        if answer is not None:
+            answers.append(answer)
     return answers
 
 
+def one_action(page, action):
+    """The page's answer to a click or Enter (None to typing)."""
+    if action in ("um", "mm", "inch", "mil"):
+        code = next(c for c, w in UNIT_WORDS.items() if w == action)
+        page.click(BUTTON_OF[code])
+    elif action == "=":
+        page.press("Enter")
+    else:
+        page.type(action)
+        return None
+    boxes = page.boxes()
+    if boxes:
+        answer = "error: " + page.box_message(boxes[0])
+        page.press("Escape")
+        return answer
+    return page.text()
+
+
 def main():
-    if len(sys.argv) not in (3, 4):
+    engine, arguments = engine_argument(__doc__)
+    if len(arguments) not in (2, 3):
         print(__doc__)
         return 2
-    count = int(sys.argv[3]) if len(sys.argv) == 4 else 300
+    count = int(arguments[2]) if len(arguments) == 3 else 300
     checks = Checks()
     actions, skipped = cases(count)
-    expected = through_cli(sys.argv[2], actions)
+    expected = through_cli(arguments[1], actions)
     facts = window_facts()
-    server = Server(sys.argv[1])
-    driver = start_browser()
+    server = Server(arguments[0])
+    browser = start_browser(engine)
     try:
-        page = Page(driver, facts, server.url)
+        page = Page(browser, facts, server.url)
         started = time.monotonic()
         answers = through_page(page, actions)
         seconds = time.monotonic() - started
     finally:
-        stop_browser(driver)
+        stop_browser(browser)
         server.stop()
     steps = [a for a in actions if a in ("um", "mm", "inch", "mil", "=")]
     checks.check("one answer for every click and Enter", (len(answers), len(expected)),
@@ -238,7 +250,7 @@ def main():
         if page_answer != cli_answer:
             differ += 1
             checks.check(f"{last_text!r} then {step}", page_answer, cli_answer)
-    print(f"{len(answers)} clicks and Enters of {count - skipped} cases through the page in "
+    print(f"{engine}: {len(answers)} clicks and Enters of {count - skipped} cases through the page in "
           f"{seconds:.1f} s, {differ} differing from tolvarix-cli")
     if skipped:
         checks.skip(f"{skipped} cases", "a zero byte or a tab cannot be typed into a field, or the "

@@ -6,26 +6,21 @@ from a file, and the page offline once its service worker has taken control. Eve
 found by its role and accessible name. Prints ok/FAIL/skip lines and the times to a ready field;
 ends non-zero on a failure.
 
-Usage: page.py PAGE_DIR [SCREENSHOT_DIR]
+Usage: page.py [--engine chromium|webkit|firefox] PAGE_DIR [SCREENSHOT_DIR]
 """
 import os
 import statistics
 import sys
-import time
 
-from selenium.webdriver.common.actions import interaction
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.pointer_input import PointerInput
-
-from session import (Checks, Keys, Page, Server, browser_errors, find, find_all,
-                     start_browser, stop_browser, watch_ready, window_facts, actions)
+from session import (Checks, Page, Server, Unsupported, engine_argument, find, find_all, is_role,
+                     start_browser, stop_browser, wait_for, window_facts)
 
 checks = Checks()
 log_errors = []
 
 
-def collect_log(driver, where):
-    log_errors.extend(f"{where}: {message}" for message in browser_errors(driver))
+def collect_log(browser, where):
+    log_errors.extend(f"{where}: {message}" for message in browser.errors())
 
 
 def unselected(page, text):
@@ -46,15 +41,15 @@ def run_row(page, facts, row):
     elif action == "shortcut":
         page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
     elif action == "enter":
-        page.press(Keys.ENTER)
+        page.press("Enter")
     boxes = page.boxes()
     if row["message"]:
         if checks.check(f"{name}: one error box", len(boxes), 1):
             box = boxes[0]
-            checks.check(f"{name}: box caption", box.accessible_name, facts["caption"])
+            checks.require(f"{name}: box named by the caption",
+                           is_role(page.browser, box, "alertdialog", facts["caption"]))
             checks.check(f"{name}: box message", page.box_message(box), row["message"])
-            ok = find(page.driver, "button", "OK", within=box)
-            actions(page.driver).move_to_element(ok).click().perform()
+            page.browser.click(find(page.browser, "button", "OK", within=box))
             checks.check(f"{name}: OK closes the box", len(page.boxes()), 0)
     else:
         checks.check(f"{name}: no error box", len(boxes), 0)
@@ -70,7 +65,7 @@ def run_row(page, facts, row):
 
 # Records every write of a unit button's aria-pressed, from now on, by the button's place.
 WATCH_DOWN_STATE = """
-  var buttons = arguments[0];
+  var buttons = Array.prototype.slice.call(arguments);
   window.tolvarixDownWrites = [];
   window.tolvarixDownWatch = new MutationObserver(function(records) {
     records.forEach(function(r) { window.tolvarixDownWrites.push(buttons.indexOf(r.target)); });
@@ -80,7 +75,7 @@ WATCH_DOWN_STATE = """
   });"""
 # The places of the buttons whose aria-pressed was written, once for each write, in order.
 DOWN_STATE_WRITES = """
-  var buttons = arguments[0];
+  var buttons = Array.prototype.slice.call(arguments);
   window.tolvarixDownWatch.takeRecords().forEach(function(r) {
     window.tolvarixDownWrites.push(buttons.indexOf(r.target));
   });
@@ -100,20 +95,21 @@ def down_state_writes(page, facts):
         if row["before"] != facts["start_button"]:
             page.click(row["before"])
         page.type(row["typed"])
-        page.driver.execute_script(WATCH_DOWN_STATE, page.buttons)
+        page.browser.run(WATCH_DOWN_STATE, *page.buttons)
         if row["action"] == "click":
             page.click(row["button"])
         else:
             page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
-        written = page.driver.execute_script(DOWN_STATE_WRITES, page.buttons)
+        written = page.browser.run(DOWN_STATE_WRITES, *page.buttons)
         changed = sorted([row["before"], row["down"]]) if row["before"] != row["down"] else []
         checks.check(f"{row['name']}: the buttons whose down state is written", written, changed)
 
 
 def start_state(page, facts):
     print("== the page at start")
-    driver = page.driver
-    checks.check("title", driver.title, facts["caption"])
+    browser = page.browser
+    page.find_controls(by_name=True)
+    checks.check("title", browser.run("return document.title"), facts["caption"])
     checks.require("the field found by its role and name", page.field is not None)
     checks.check("buttons found by their role and names", sum(b is not None for b in page.buttons),
                  len(facts["buttons"]))
@@ -125,14 +121,14 @@ def start_state(page, facts):
     checks.check("the start unit's button is down", page.down(), [facts["start_button"]])
     for button, design in zip(page.buttons, facts["buttons"]):
         checks.check(f"{design['full_name']}: caption", button.text, design["caption"])
-        checks.check(f"{design['full_name']}: tooltip", button.get_attribute("title"),
+        checks.check(f"{design['full_name']}: tooltip", button.attribute("title"),
                      design["tooltip"])
         checks.check(f"{design['full_name']}: its key for assistive technology",
-                     button.get_attribute("aria-keyshortcuts"), f"Control+{design['digit']}")
-        checks.check(f"{design['full_name']}: aria-pressed", button.get_attribute("aria-pressed") in
+                     button.attribute("aria-keyshortcuts"), f"Control+{design['digit']}")
+        checks.check(f"{design['full_name']}: aria-pressed", button.attribute("aria-pressed") in
                      ("true", "false"), True)
-    checks.check("the field has no tooltip", page.field.get_attribute("title"), "")
-    form = find(driver, "region", facts["caption"])
+    checks.check("the field has no tooltip", page.field.attribute("title"), None)
+    form = find(browser, "region", facts["caption"])
     checks.require("the form is a region named by the caption", form is not None)
     if form is None:
         return True
@@ -158,7 +154,7 @@ def start_state(page, facts):
                  rects[0]["y"] + rects[0]["height"], area["y"] + area["height"])
     checks.require("the buttons fit the window's width",
                    rects[-1]["x"] + rects[-1]["width"] <= area["x"] + area["width"])
-    font = driver.execute_script(
+    font = browser.run(
         "var s = getComputedStyle(arguments[0]); return [s.fontSize, s.fontWeight]", page.field)
     checks.check("the field's font: 16 pixels, bold", font, ["16px", "700"])
     return True
@@ -169,31 +165,32 @@ def error_box(page, facts):
     fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
     product = next(r for r in facts["scenarios"] if r["action"] == "enter" and not r["message"]
                    and r["field"] != r["typed"])
-    driver = page.driver
+    browser = page.browser
     page.open()
     page.type(fault["typed"])
-    page.press(Keys.ENTER)
-    time.sleep(0.3)
+    page.press("Enter")
+    page.settle()
     boxes = page.boxes()
     if not checks.check("Enter opens one box, and the same key press leaves it open", len(boxes),
                         1):
         return
     box = boxes[0]
-    checks.check("the box: role alertdialog, named by its caption",
-                 (box.aria_role, box.accessible_name), ("alertdialog", facts["caption"]))
+    checks.require("the box: role alertdialog, named by its caption",
+                   is_role(browser, box, "alertdialog", facts["caption"]))
     checks.check("the box: the message", page.box_message(box), fault["message"])
-    buttons = find_all(driver, "button", within=box)
-    checks.check("the box: one button, OK", [b.accessible_name for b in buttons], ["OK"])
-    checks.require("the box has the focus", driver.switch_to.active_element == buttons[0])
-    checks.check("the box is modal", driver.execute_script(
-        "return arguments[0].matches(':modal')", box), True)
+    buttons = find_all(browser, "button", within=box)
+    checks.check("the box: one button, OK", (len(buttons), find(browser, "button", "OK", box)
+                                            in buttons), (1, True))
+    checks.require("the box has the focus", buttons and browser.focused() == buttons[0])
+    checks.check("the box is modal", browser.run("return arguments[0].matches(':modal')", box),
+                 True)
     before = page.down()
     page.click((before[0] + 1) % len(page.buttons))
     page.press("7")
     checks.check("a click behind the box goes nowhere", (page.down(), len(page.boxes())),
                  (before, 1))
     checks.check("a key goes to the box, not to the field", page.text(), fault["typed"])
-    page.press(Keys.ESCAPE)
+    page.press("Escape")
     checks.check("Esc closes the box", len(page.boxes()), 0)
     checks.require("the focus is back in the field", page.field_has_focus())
     checks.check("the text kept", page.text(), fault["typed"])
@@ -203,22 +200,21 @@ def error_box(page, facts):
     checks.check("typing goes on where it was", page.text(), fault["typed"] + "x")
 
     page.type(fault["typed"])
-    page.press(Keys.ENTER)
+    page.press("Enter")
     checks.check("the next fault opens a box of its own", len(page.boxes()), 1)
-    page.press(Keys.ENTER)
+    page.press("Enter")
     checks.check("Enter closes it (its OK)", len(page.boxes()), 0)
     checks.require("the focus is back in the field", page.field_has_focus())
 
-    page.press(Keys.ENTER)
+    page.press("Enter")
     boxes = page.boxes()
     if checks.check("Enter on the text kept opens one more", len(boxes), 1):
-        ok = find(driver, "button", "OK", within=boxes[0])
-        actions(driver).move_to_element(ok).click().perform()
+        browser.click(find(browser, "button", "OK", within=boxes[0]))
         checks.check("a click on OK closes it", len(page.boxes()), 0)
         checks.require("the focus is back in the field", page.field_has_focus())
     keys_as_the_box_closes(page, facts, fault)
     page.type(product["typed"])
-    page.press(Keys.ENTER)
+    page.press("Enter")
     checks.check("the next command works", (page.text(), page.selection()),
                  (product["field"], (0, len(product["field"]))))
 
@@ -228,7 +224,7 @@ def keys_as_the_box_closes(page, facts, fault):
     later, goes where it would once the box is gone: Enter on a fault opens the next box at once,
     and a shortcut goes to the form, not to the browser. A person's key lands in that moment only
     now and then; a script puts it there every time."""
-    driver = page.driver
+    browser = page.browser
     before = page.down()[0]
     other = (before + 1) % len(page.buttons)
     keys = {"Enter": {"key": "Enter", "code": "Enter"},
@@ -236,12 +232,12 @@ def keys_as_the_box_closes(page, facts, fault):
                            "code": f"Digit{facts['buttons'][other]['digit']}", "ctrlKey": True}}
     for name, key in keys.items():
         page.type(fault["typed"])
-        page.press(Keys.ENTER)
+        page.press("Enter")
         boxes = page.boxes()
         if not checks.check(f"{name} as OK closes the box: a box to close", len(boxes), 1):
             return
-        ok = find(driver, "button", "OK", within=boxes[0])
-        taken, open_boxes = driver.execute_script("""
+        ok = find(browser, "button", "OK", within=boxes[0])
+        taken, open_boxes = browser.run("""
             var ok = arguments[0], field = arguments[1], init = arguments[2];
             ok.click();
             init.bubbles = true;
@@ -249,11 +245,11 @@ def keys_as_the_box_closes(page, facts, fault):
             var event = new KeyboardEvent('keydown', init);
             field.dispatchEvent(event);
             return [event.defaultPrevented, document.querySelectorAll('dialog[open]').length];""",
-                                                  ok, page.field, key)
+                                        ok, page.field, key)
         if name == "Enter":
             checks.check("Enter as OK closes the box: the page takes it, the next box at once",
                          (taken, open_boxes), (True, 1))
-            page.press(Keys.ESCAPE)
+            page.press("Escape")
         else:
             checks.check("a shortcut as OK closes the box: the form takes it, its button down",
                          (taken, open_boxes, page.down()), (True, 0, [other]))
@@ -262,15 +258,74 @@ def keys_as_the_box_closes(page, facts, fault):
                        page.field_has_focus())
 
 
+def faults_first(page, facts):
+    """Each kind of fault as the first thing a freshly loaded page does (the first on the
+    browser's first page), then again: the box every time, from the first one on."""
+    print("== faults first thing on a fresh page")
+    rows = [next(r for r in facts["scenarios"] if r["action"] == "enter" and
+                 r["message"] and "zero" in r["message"] and r["before"] == facts["start_button"]),
+            next(r for r in facts["scenarios"] if r["action"] == "enter" and
+                 r["message"] and "overflow" in r["message"]),
+            next(r for r in facts["scenarios"] if r["action"] == "click" and
+                 r["message"] and "overflow" in r["message"] and
+                 r["before"] == facts["start_button"])]
+    for i, row in enumerate(rows):
+        if i:
+            page.open()
+        for attempt in ("first", "second", "third"):
+            page.type(row["typed"])
+            if row["action"] == "enter":
+                page.press("Enter")
+            else:
+                page.click(row["button"])
+            boxes = page.boxes()
+            if checks.check(f"{row['name']}, the {attempt} time on a fresh page: the box",
+                            [page.box_message(b) for b in boxes], [row["message"]]):
+                page.press("Escape")
+            checks.check(f"{row['name']}, the {attempt} time: the field kept", page.text(),
+                         row["field"])
+    collect_log(page.browser, "faults first")
+
+
+# The keys a person uses on the page, as (key, Ctrl held): what the page's window must hear.
+KEYS_USED = [("Enter", False), ("Escape", False), ("x", False), ("a", True), ("c", True),
+             ("x", True), ("v", True), ("z", True)] + \
+    [(str(d), True) for d in range(1, 5)] + [(f"Numpad{d}", True) for d in range(1, 5)]
+
+
+def keys_reach(page):
+    """Each key a person uses, sent by the engine's driver, reaches the page's window: the keydown
+    it hears, by its code, with Ctrl or without."""
+    print("== the keys that reach the page")
+    browser = page.browser
+    page.open()
+    browser.run("""
+        window.tolvarixKeys = [];
+        addEventListener('keydown', function(e) {
+          if (e.key !== 'Control') window.tolvarixKeys.push((e.ctrlKey ? 'Ctrl+' : '') + e.code);
+        }, true);""")
+    for key, ctrl in KEYS_USED:
+        page.type("1")
+        browser.run("window.tolvarixKeys = []")
+        browser.press(key, ctrl=ctrl)
+        code = key if len(key) > 1 else f"Key{key.upper()}" if key.isalpha() else f"Digit{key}"
+        name = ("Ctrl+" if ctrl else "") + key
+        checks.check(f"{name} reaches the page", browser.run("return window.tolvarixKeys"),
+                     [("Ctrl+" if ctrl else "") + code])
+        if page.boxes():
+            page.press("Escape")
+
+
 def keys_in_a_tab(page, facts):
     """The page in the second of two tabs: a shortcut converts and the tab stays the one shown,
     where a browser that kept the key would have gone to the first tab."""
     print("== the keys a tab gets")
-    driver = page.driver
-    first = driver.current_window_handle
-    driver.switch_to.new_window("tab")
-    driver.execute_cdp_cmd("Page.bringToFront", {})
-    watch_ready(driver)
+    browser = page.browser
+    try:
+        browser.new_tab()
+    except Unsupported as why:
+        checks.skip("the keys a second tab gets", str(why))
+        return
     page.open()
     for row in facts["scenarios"]:
         if row["action"] != "shortcut" or row["message"] or row["before"] != facts["start_button"]:
@@ -279,35 +334,33 @@ def keys_in_a_tab(page, facts):
         page.shortcut(facts["buttons"][row["button"]]["digit"], row["number_pad"])
         checks.check(f"in a tab, {row['name']}", page.text(), row["field"])
         checks.check(f"in a tab, {row['name']}: the tab still shown",
-                     driver.execute_script("return document.visibilityState"), "visible")
+                     browser.run("return document.visibilityState"), "visible")
         page.open()
-    collect_log(driver, "keys in a tab")
-    driver.close()
-    driver.switch_to.window(first)
-
-
-def tap(driver, element):
-    touch = PointerInput(interaction.POINTER_TOUCH, "finger")
-    actions = ActionBuilder(driver, mouse=touch)
-    rect = element.rect
-    actions.pointer_action.move_to_location(int(rect["x"] + rect["width"] / 2),
-                                            int(rect["y"] + rect["height"] / 2))
-    actions.pointer_action.pointer_down().pointer_up()
-    actions.perform()
+    collect_log(browser, "keys in a tab")
+    browser.close_tab()
+    page.open()
 
 
 def phone(page, facts, screenshots):
     print("== on a phone: 390 x 844 CSS pixels, 3 device pixels each, touch")
-    driver = page.driver
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
-                                                                  "maxTouchPoints": 5})
+    browser = page.browser
+    touch = True
+    try:
+        browser.viewport(390, 844, scale=3, touch=True)
+    except Unsupported as why:
+        checks.skip("a phone's 3 device pixels to a CSS pixel and its touch screen", str(why))
+        touch = False
+        try:
+            browser.viewport(390, 844)
+        except Unsupported as why:
+            checks.skip("a phone's screen", str(why))
+            return
+    press = browser.tap if touch else browser.click
     try:
         page.open()
-        width = driver.execute_script("return document.documentElement.clientWidth")
+        width = browser.run("return document.documentElement.clientWidth")
         checks.check("the viewport", width, 390)
-        form = find(driver, "region", facts["caption"]).rect
+        form = find(browser, "region", facts["caption"]).rect
         checks.require("the form fills the width", form["width"] >= width - 2 * 16,
                        f"{form['width']} of {width}")
         checks.check("the field as wide as the form", page.field.rect["width"], form["width"])
@@ -316,69 +369,71 @@ def phone(page, facts, screenshots):
             checks.require(f"{design['full_name']}: at least 44 x 44",
                            rect["width"] >= 44 and rect["height"] >= 44,
                            f"{rect['width']} x {rect['height']}")
-        size = driver.execute_script(
-            "return parseFloat(getComputedStyle(arguments[0]).fontSize)", page.field)
+        size = browser.run("return parseFloat(getComputedStyle(arguments[0]).fontSize)",
+                           page.field)
         checks.require("the field's text at least 16 pixels", size >= 16, f"{size}px")
-        checks.check("nothing scrolls sideways", driver.execute_script(
+        checks.check("nothing scrolls sideways", browser.run(
             "return document.documentElement.scrollWidth <= document.documentElement.clientWidth"
             " && document.body.scrollWidth <= document.documentElement.clientWidth"), True)
         row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]
                    and r["before"] == facts["start_button"])
         page.type(row["typed"])
-        tap(driver, page.buttons[row["button"]])
-        checks.check(f"a tap: {row['name']}", (page.text(), page.down()),
-                     (row["field"], [row["down"]]))
-        checks.require("the field keeps the focus after a tap", page.field_has_focus())
+        press(page.buttons[row["button"]])
+        checks.check(f"a {'tap' if touch else 'click'}: {row['name']}",
+                     (page.text(), page.down()), (row["field"], [row["down"]]))
+        checks.require("the field keeps the focus after it", page.field_has_focus())
         if screenshots:
-            save_screenshot(driver, os.path.join(screenshots, "web-phone.png"), 390, 260)
+            save_screenshot(browser, os.path.join(screenshots, "web-phone.png"), 390, 260)
         fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
         page.type(fault["typed"])
-        page.press(Keys.ENTER)
+        page.press("Enter")
         boxes = page.boxes()
         if checks.check("the box on the phone", len(boxes), 1):
-            ok = find(driver, "button", "OK", within=boxes[0])
+            ok = find(browser, "button", "OK", within=boxes[0])
             rect, box = ok.rect, boxes[0].rect
             checks.require("its OK at least 44 x 44", rect["width"] >= 44 and rect["height"] >= 44,
                            f"{rect['width']} x {rect['height']}")
             checks.require("the box within the width", box["x"] >= 0 and
                            box["x"] + box["width"] <= width)
-            tap(driver, ok)
-            checks.check("a tap on OK closes it", len(page.boxes()), 0)
-        collect_log(driver, "phone")
+            press(ok)
+            checks.check(f"a {'tap' if touch else 'click'} on OK closes it", len(page.boxes()), 0)
+        collect_log(browser, "phone")
     finally:
-        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
-        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        browser.viewport(None)
 
 
-def save_screenshot(driver, path, width, height):
-    """The top left `width` x `height` CSS pixels of the page, at the device's pixel ratio."""
-    import base64
-    shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
-        "format": "png", "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
-    with open(path, "wb") as out:
-        out.write(base64.b64decode(shot["data"]))
+def save_screenshot(browser, path, width, height):
+    """The top left `width` x `height` CSS pixels of the page, at the device's pixel ratio (the
+    whole viewport where the engine cannot cut a part of it)."""
+    try:
+        browser.screenshot(path, clip=(0, 0, width, height))
+    except Unsupported:
+        browser.screenshot(path)
     print(f"saved {path}")
 
 
 def desktop_screenshots(page, facts, screenshots):
-    driver = page.driver
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 640, "height": 200, "deviceScaleFactor": 1, "mobile": False})
+    browser = page.browser
+    try:
+        browser.viewport(640, 200)
+    except Unsupported as why:
+        checks.skip("the desktop screenshots", str(why))
+        return
     try:
         page.open()
         row = next(r for r in facts["scenarios"] if r["action"] == "click" and not r["message"]
                    and r["before"] == facts["start_button"])
         page.type(row["typed"])
         page.click(row["button"])
-        save_screenshot(driver, os.path.join(screenshots, "web-desktop.png"), 640, 200)
+        save_screenshot(browser, os.path.join(screenshots, "web-desktop.png"), 640, 200)
         fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
         page.type(fault["typed"])
-        page.press(Keys.ENTER)
-        time.sleep(0.2)
-        save_screenshot(driver, os.path.join(screenshots, "web-error.png"), 640, 200)
-        page.press(Keys.ESCAPE)
+        page.press("Enter")
+        page.settle()
+        save_screenshot(browser, os.path.join(screenshots, "web-error.png"), 640, 200)
+        page.press("Escape")
     finally:
-        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        browser.viewport(None)
 
 
 def times_to_ready(page, count=5):
@@ -411,36 +466,45 @@ def sizes(page_dir):
     checks.require("the page's files total at most 300 kB", total <= 300_000, f"{total} bytes")
 
 
+def controlled(browser):
+    return browser.run("return !!(navigator.serviceWorker && navigator.serviceWorker.controller)")
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
+    engine, arguments = engine_argument(__doc__)
+    if len(arguments) not in (1, 2):
         print(__doc__)
         return 2
-    page_dir = os.path.abspath(sys.argv[1])
-    screenshots = sys.argv[2] if len(sys.argv) == 3 else None
+    page_dir = os.path.abspath(arguments[0])
+    screenshots = arguments[1] if len(arguments) == 2 else None
     facts = window_facts()
+    print(f"== {engine}")
     sizes(page_dir)
     server = Server(page_dir)
-    driver = start_browser()
+    browser = start_browser(engine)
     try:
-        page = Page(driver, facts, server.url)
+        page = Page(browser, facts, server.url)
         first = page.wait_ready()
+        faults_first(page, facts)
+        page.open()
         if not start_state(page, facts):
             return checks.finish()
-        loaded = driver.execute_script(
+        loaded = browser.run(
             "return performance.getEntriesByType('resource').map(function(e) { return e.name; })")
         checks.check("nothing loaded from another origin",
                      [url for url in loaded if not url.startswith(server.url)], [])
-        collect_log(driver, "start")
+        collect_log(browser, "start")
 
         print(f"== the scenario table: {len(facts['scenarios'])} rows")
         for row in facts["scenarios"]:
             run_row(page, facts, row)
-        collect_log(driver, "scenarios")
+        collect_log(browser, "scenarios")
         down_state_writes(page, facts)
-        collect_log(driver, "down state")
+        collect_log(browser, "down state")
 
         error_box(page, facts)
-        collect_log(driver, "error box")
+        collect_log(browser, "error box")
+        keys_reach(page)
         keys_in_a_tab(page, facts)
         phone(page, facts, screenshots)
         if screenshots:
@@ -451,21 +515,17 @@ def main():
         page.url = "file://" + os.path.join(page_dir, "index.html")
         opened = times_to_ready(page)
         works(page, facts, "from a file")
-        checks.check("from a file: no service worker",
-                     driver.execute_script("return !!(navigator.serviceWorker && "
-                                           "navigator.serviceWorker.controller)"), False)
-        collect_log(driver, "from a file")
+        checks.check("from a file: no service worker", controlled(browser), False)
+        collect_log(browser, "from a file")
 
         print("== offline, once the service worker has the page")
         page.url = server.url
         page.open()
-        deadline = time.monotonic() + 15
-        controlled = False
-        while not controlled and time.monotonic() < deadline:
-            controlled = driver.execute_script(
-                "return !!(navigator.serviceWorker && navigator.serviceWorker.controller)")
-            time.sleep(0.05)
-        checks.require("the service worker controls the page", controlled)
+        try:
+            wait_for("the service worker to control the page", lambda: controlled(browser), 15)
+            checks.require("the service worker controls the page", True)
+        except TimeoutError as why:
+            checks.require("the service worker controls the page", False, str(why))
         missing = [path for path, status in server.requests() if status >= 400]
         checks.check("no request failed", missing, [])
         checks.require("nothing asked for but the page's own files", all(
@@ -473,14 +533,19 @@ def main():
         server.stop()
         offline = page.open()
         works(page, facts, "offline")
-        collect_log(driver, "offline")
+        collect_log(browser, "offline")
 
         print("== the browser's log")
+        if not browser.load_errors_heard:
+            checks.skip("errors logged while a page loads",
+                        f"{engine}'s driver hears the console only once a page has loaded")
         checks.check("no error in the browser's log", log_errors, [])
-        print(f"time to a ready field: first load {first:.0f} ms; then, the median of 5 loads, "
-              f"served {served:.0f} ms, from a file {opened:.0f} ms, offline {offline:.0f} ms")
+        how = "" if browser.watches_ready else " (as a poll first saw it)"
+        print(f"time to a ready field{how}: first load {first:.0f} ms; then, the median of 5 "
+              f"loads, served {served:.0f} ms, from a file {opened:.0f} ms, offline "
+              f"{offline:.0f} ms")
     finally:
-        stop_browser(driver)
+        stop_browser(browser)
         server.stop()
     return checks.finish()
 

@@ -1,25 +1,17 @@
 # SPDX-License-Identifier: MIT
-"""What the runs of the page share: the page served from 127.0.0.1 by python3 -m http.server,
-Debian's Chromium in headless mode driven through chromium-driver, the page's controls found as a
-screen reader finds them (by role and accessible name), real keys and clicks, the window's design
-and scenario table, and the ok/FAIL lines of a run."""
+"""What the runs of the page share: the page served from 127.0.0.1 by python3 -m http.server, a
+browser engine of engines.py, the page's controls found as a screen reader finds them (by role and
+accessible name), real keys and clicks, the window's design and scenario table, the engine named
+by --engine, and the ok/FAIL/skip lines of a run."""
 import json
 import os
 import re
-import shutil
 import subprocess
+import sys
 import tempfile
-import time
 
-from selenium import webdriver
-from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-
-CHROMIUM = os.environ.get("TOLVARIX_CHROMIUM", "/usr/bin/chromium")
-CHROMEDRIVER = os.environ.get("TOLVARIX_CHROMEDRIVER", "/usr/bin/chromedriver")
+import engines
+from engines import Unsupported, scaled, wait_for
 
 
 class Checks:
@@ -48,6 +40,19 @@ class Checks:
     def finish(self):
         print(f"{self.failures} failed, {self.skips} skipped")
         return 1 if self.failures else 0
+
+
+def engine_argument(usage):
+    """The engine named by --engine NAME at the front of the arguments (chromium when none), and
+    the arguments left."""
+    arguments = sys.argv[1:]
+    engine = "chromium"
+    if arguments[:1] == ["--engine"] and len(arguments) >= 2:
+        engine, arguments = arguments[1], arguments[2:]
+    if engine not in engines.ENGINES:
+        print(usage)
+        sys.exit(2)
+    return engine, arguments
 
 
 # ---- The window's design and scenario table, written once in tests/scenarios
@@ -93,156 +98,152 @@ class Server:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=scaled(10))
 
 
-def start_browser():
-    """Debian's Chromium, headless, on a fresh profile, with the browser's log kept."""
-    profile = tempfile.mkdtemp(prefix="tolvarix-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--user-data-dir={profile}", "--window-size=800,600"]:
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.tolvarix_profile = profile
-    watch_ready(driver)
-    return driver
+# The time from the navigation's start to the field's first focus, as window.tolvarixReadyAt.
+WATCH_READY = """
+    document.addEventListener('focusin', function(event) {
+      if (event.target.tagName === 'INPUT' && window.tolvarixReadyAt === undefined)
+        window.tolvarixReadyAt = performance.now();
+    }, true);"""
 
 
-def watch_ready(driver):
-    """In the current tab, from its next page on: records when the field first takes the focus,
-    in milliseconds from the navigation's start, as window.tolvarixReadyAt."""
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-        document.addEventListener('focusin', function(event) {
-          if (event.target.tagName === 'INPUT' && window.tolvarixReadyAt === undefined)
-            window.tolvarixReadyAt = performance.now();
-        }, true);"""})
+def start_browser(engine):
+    """The engine's browser on a fresh profile, watching for the field's first focus where the
+    engine can run a script before the page's own."""
+    browser = engines.start(engine)
+    try:
+        browser.init_script(WATCH_READY)
+        browser.watches_ready = True
+    except Unsupported:
+        browser.watches_ready = False
+    return browser
 
 
-def stop_browser(driver):
-    driver.quit()
-    shutil.rmtree(driver.tolvarix_profile, ignore_errors=True)
-
-
-def browser_errors(driver):
-    """The browser log's errors since the last call."""
-    return [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+def stop_browser(browser):
+    browser.quit()
 
 
 # ---- The page, as assistive technology sees it
 
-def accessible_elements(driver, within=None):
-    """(element, role, accessible name) of every element of the page (or of `within`), in the
-    order of the page, as the browser's accessibility tree tells them."""
-    found = []
-    for element in (within or driver).find_elements(By.CSS_SELECTOR, "*" if within else "body *"):
-        try:
-            if element.tag_name in ("script", "style", "noscript"):
-                continue
-            found.append((element, element.aria_role, element.accessible_name))
-        except StaleElementReferenceException:
-            continue  # gone from the page while it was looked at
-    return found
-
-
-def find_all(driver, role, name=None, within=None, elements=None):
+def find_all(browser, role, name=None, within=None):
     """The elements of `role` (and of the accessible name `name`), in the order of the page."""
-    return [element for element, r, n in (elements or accessible_elements(driver, within))
-            if r == role and (name is None or n == name)]
+    return browser.by_role(role, name, within)
 
 
-def find(driver, role, name=None, within=None, elements=None):
-    found = find_all(driver, role, name, within, elements)
+def find(browser, role, name=None, within=None):
+    found = find_all(browser, role, name, within)
     return found[0] if len(found) == 1 else None
+
+
+def is_role(browser, element, role, name=None):
+    """Whether assistive technology finds `element` as `role` named `name`."""
+    return element in browser.by_role(role, name)
 
 
 class Page:
     """The page opened at `url`: its field, its unit buttons in the bar's order and its box."""
 
-    def __init__(self, driver, facts, url):
-        self.driver = driver
+    def __init__(self, browser, facts, url):
+        self.browser = browser
         self.facts = facts
         self.url = url
+        self.paths = None
         self.open()
 
     def open(self, timeout=10):
-        """Loads the page and waits for the field to take the focus. The time to that, in ms."""
-        self.driver.get(self.url)
+        """Loads the page and waits for the field to take the focus. The time to that, in ms:
+        where the engine runs no script before the page's, the moment a poll saw it (a bound)."""
+        self.browser.open(self.url)
         return self.wait_ready(timeout)
 
     def wait_ready(self, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            ready = self.driver.execute_script("return window.tolvarixReadyAt")
-            if ready is not None:
-                elements = accessible_elements(self.driver)
-                self.field = find(self.driver, "textbox", self.facts["field_name"],
-                                  elements=elements)
-                self.buttons = [find(self.driver, "button", b["accessible_name"], elements=elements)
-                                for b in self.facts["buttons"]]
-                return ready
-            time.sleep(0.01)
-        raise RuntimeError(f"the field of {self.url} never took the focus")
+        browser = self.browser
+        if browser.watches_ready:
+            ready = wait_for(f"the field of {self.url} to take the focus",
+                             lambda: browser.run("return window.tolvarixReadyAt"), timeout)
+        else:
+            ready = wait_for(f"the field of {self.url} to take the focus", lambda: browser.run(
+                "var f = document.activeElement;"
+                "return f && f.tagName === 'INPUT' ? performance.now() : null"), timeout)
+        self.find_controls()
+        return ready
+
+    PATH = """
+        var path = [];
+        for (var e = arguments[0]; e && e !== document.documentElement; e = e.parentElement)
+          path.unshift(e.tagName + ':nth-child(' +
+                       (Array.prototype.indexOf.call(e.parentElement.children, e) + 1) + ')');
+        return path.join(' > ');"""
+
+    def find_controls(self, by_name=False):
+        """The field and the buttons: by role and name on the first page, as assistive technology
+        finds them; on later loads of the same page, where the first were in the document (a
+        tenth of the time, in an engine whose accessibility queries are slow)."""
+        browser = self.browser
+        if not by_name and self.paths and self.paths[0] == self.url:
+            found = [browser.query(path) for path in self.paths[1]]
+            if all(len(f) == 1 for f in found):
+                self.field, *self.buttons = [f[0] for f in found]
+                return
+        self.field = find(browser, "textbox", self.facts["field_name"])
+        self.buttons = [find(browser, "button", b["accessible_name"]) for b in self.facts["buttons"]]
+        if self.field is not None and None not in self.buttons:
+            self.paths = (self.url, [browser.run(self.PATH, e) for e in
+                                     [self.field] + self.buttons])
 
     def text(self):
-        return self.field.get_attribute("value")
+        return self.browser.run("return arguments[0].value", self.field)
 
     def selection(self):
-        return tuple(self.driver.execute_script(
+        return tuple(self.browser.run(
             "var f = arguments[0]; return [f.selectionStart, f.selectionEnd]", self.field))
 
     def field_has_focus(self):
-        return self.driver.switch_to.active_element == self.field
+        return self.browser.focused() == self.field
 
     def down(self):
         """The places of the buttons shown down (aria-pressed="true")."""
-        return [i for i, b in enumerate(self.buttons) if b.get_attribute("aria-pressed") == "true"]
+        return [i for i, b in enumerate(self.buttons) if b.attribute("aria-pressed") == "true"]
 
     def type(self, text):
         """Types `text` in place of the field's whole text: Ctrl+A, Backspace, then each key."""
-        actions(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL) \
-            .send_keys(Keys.BACKSPACE).perform()
+        self.browser.press("a", ctrl=True)
+        self.browser.press("Backspace")
         if text:
-            self.field.send_keys(text)  # each character a key, as actions give it, but faster
+            self.browser.type(text)
 
     def click(self, index):
-        actions(self.driver).move_to_element(self.buttons[index]).click().perform()
+        self.browser.click(self.buttons[index])
 
     def shortcut(self, digit, number_pad=False):
-        key = getattr(Keys, f"NUMPAD{digit}") if number_pad else str(digit)
-        actions(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL) \
-            .perform()
+        self.browser.press(f"Numpad{digit}" if number_pad else str(digit), ctrl=True)
 
     def press(self, key):
-        actions(self.driver).send_keys(key).perform()
+        self.browser.press(key)
 
     def boxes(self):
-        """The open boxes: the page's open dialogs whose role is alertdialog. (Only dialogs are
-        asked for their role: asking every element takes a tenth of a second.)"""
-        found = []
-        for dialog in self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"):
-            try:
-                if dialog.aria_role == "alertdialog":
-                    found.append(dialog)
-            except StaleElementReferenceException:
-                continue
-        return found
+        """The open boxes: the page's open dialogs whose role is alertdialog."""
+        dialogs = self.browser.query("dialog[open]")
+        if not dialogs:
+            return []
+        boxes = self.browser.by_role("alertdialog")
+        return [dialog for dialog in dialogs if dialog in boxes]
+
+    def settle(self):
+        """Returns once the page has drawn two frames since the call: what an input set going in
+        a task or a frame of its own has then happened."""
+        self.browser.run("window.tolvarixFrames = 0; requestAnimationFrame(function() {"
+                         " requestAnimationFrame(function() { window.tolvarixFrames = 2; }); })")
+        wait_for("two frames drawn", lambda: self.browser.run("return window.tolvarixFrames"))
 
     def box_message(self, box):
-        """The box's message: its text between the caption and the OK button."""
-        lines = box.text.split("\n")
-        return "\n".join(lines[1:-1])
+        """The box's message: the text that describes it."""
+        return self.browser.run(
+            "return document.getElementById(arguments[0].getAttribute('aria-describedby'))"
+            ".innerText", box)
 
 
-def actions(driver):
-    """Real input as WebDriver gives it, without the quarter second each pointer move takes by
-    default."""
-    return ActionChains(driver, duration=0)
-
-
-__all__ = ["Checks", "Page", "Server", "WebDriverException", "browser_errors",
-           "accessible_elements", "find", "find_all", "start_browser", "stop_browser",
-           "watch_ready", "window_facts", "Keys", "actions", "By"]
+__all__ = ["Checks", "Page", "Server", "Unsupported", "engine_argument", "find", "find_all",
+           "is_role", "scaled", "start_browser", "stop_browser", "wait_for", "window_facts"]
