@@ -17,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
                                 "web"))
-from session import Page, Server, engine_argument, start_browser, stop_browser, window_facts  # noqa: E402
+from session import (Page, Server, engine_argument, start_browser,  # noqa: E402
+                     stop_browser, window_facts)
 
 TIME = """
     var field = arguments[0], kind = arguments[1], count = arguments[2];

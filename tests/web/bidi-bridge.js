@@ -71,7 +71,8 @@ const operations = {
   async launch(request) {
     browser = await puppeteer.launch({
       browser: 'firefox', executablePath: request.executable, headless: true,
-      userDataDir: request.profile, args: [`--width=${request.width}`, `--height=${request.height}`],
+      userDataDir: request.profile,
+      args: [`--width=${request.width}`, `--height=${request.height}`],
       extraPrefsFirefox: request.prefs || {}, timeout: request.timeout,
       protocolTimeout: request.timeout,
     });
@@ -101,8 +102,8 @@ const operations = {
   async byRole(request) {
     const root = request.within ? fromWire(request.within) : page;
     const found = [];
-    const selector = `::-p-aria(${request.name === null ? '' : `[name=${JSON.stringify(request.name)}]`}` +
-        `[role=${JSON.stringify(request.role)}])`;
+    const name = request.name === null ? '' : `[name=${JSON.stringify(request.name)}]`;
+    const selector = `::-p-aria(${name}[role=${JSON.stringify(request.role)}])`;
     for (const handle of await root.$$(selector)) found.push(toWire(handle));
     return found;
   },

@@ -355,8 +355,8 @@ class WebKit(SeleniumBrowser):
 
     def _take(self):
         try:
-            self.heard += self.run("var e = window.tolvarixErrors || []; window.tolvarixErrors = [];"
-                                   " return e") or []
+            self.heard += self.run("var e = window.tolvarixErrors || [];"
+                                   " window.tolvarixErrors = []; return e") or []
         except Exception:  # a page that is gone: nothing more to hear from it
             pass
 

@@ -250,7 +250,8 @@ def main():
         if page_answer != cli_answer:
             differ += 1
             checks.check(f"{last_text!r} then {step}", page_answer, cli_answer)
-    print(f"{engine}: {len(answers)} clicks and Enters of {count - skipped} cases through the page in "
+    print(f"{engine}: {len(answers)} clicks and Enters of {count - skipped} cases through the page "
+          f"in "
           f"{seconds:.1f} s, {differ} differing from tolvarix-cli")
     if skipped:
         checks.skip(f"{skipped} cases", "a zero byte or a tab cannot be typed into a field, or the "

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page in a real browser, used as a person uses it: every row of the window's scenario table
-through real keys and clicks, the buttons' down state written once a click, the error box, the keys a tab gets, a phone's screen, the page opened
-from a file, and the page offline once its service worker has taken control. Every control is
+through real keys and clicks, the buttons' down state written once a click, each kind of fault
+first thing on a fresh page, the error box, the keys that reach the page and the keys a tab gets, a
+phone's screen, the page opened from a file, and the page offline once its service worker has
+taken control. Every control is
 found by its role and accessible name. Prints ok/FAIL/skip lines and the times to a ready field;
 ends non-zero on a failure.
 

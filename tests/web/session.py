@@ -188,7 +188,8 @@ class Page:
                 self.field, *self.buttons = [f[0] for f in found]
                 return
         self.field = find(browser, "textbox", self.facts["field_name"])
-        self.buttons = [find(browser, "button", b["accessible_name"]) for b in self.facts["buttons"]]
+        self.buttons = [find(browser, "button", b["accessible_name"])
+                        for b in self.facts["buttons"]]
         if self.field is not None and None not in self.buttons:
             self.paths = (self.url, [browser.run(self.PATH, e) for e in
                                      [self.field] + self.buttons])
