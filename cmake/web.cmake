@@ -13,9 +13,9 @@ include(${TOLVARIX_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake)
 # exception handling (-fwasm-exceptions, the legacy instructions of this emscripten) is left as
 # `wasm`, for measuring: WebKit's in-place WebAssembly interpreter never brings a fault's
 # exception to its handler, so the first faults of a fresh page die in a loop of std::terminate
-# and show no box. Measured against it (bench/web/actions.py): the page 2.7 % larger gzipped, a
-# conversion or an operation a quarter dearer in Chromium and as dear in Firefox and WebKit, a
-# fault about as dear; the core's vectors under node 20 a sixth dearer.
+# and show no box. Measured against it (bench/web/actions.py): what a served page loads 2.8 %
+# larger gzipped; a conversion about a tenth dearer in Chromium and Firefox, an operation and a
+# fault as dear, WebKit within its noise; the core's vectors under node 20 a sixth dearer.
 set(TOLVARIX_WEB_EXCEPTIONS js CACHE STRING
     "C++ exceptions through JavaScript (js), or as WebAssembly's own (wasm)")
 set_property(CACHE TOLVARIX_WEB_EXCEPTIONS PROPERTY STRINGS js wasm)
