@@ -15,7 +15,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "core/Commands.h"
+#include "core/FloatBits.h"
 #include "core/FloatEnvironment.h"
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
@@ -35,6 +35,7 @@
 
 namespace {
 
+using tolvarix::Bits;
 using tolvarix::LengthUnit;
 
 // ---------------------------------------------------------------------------------------------
@@ -122,12 +123,11 @@ inline std::uint64_t TextDigest(const std::string& text) {
 
 // What is folded in for a number that was read: its bits and how many bytes were read.
 inline std::uint64_t ReadDigest(double value, std::ptrdiff_t consumed) {
-  return std::bit_cast<std::uint64_t>(value) ^ static_cast<std::uint64_t>(consumed) << 58;
+  return Bits(value) ^ static_cast<std::uint64_t>(consumed) << 58;
 }
 
 inline std::uint64_t ScanDigest(int count, float first, char op, float second) {
-  return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(first)) << 32 ^
-         std::bit_cast<std::uint32_t>(second) ^
+  return static_cast<std::uint64_t>(Bits(first)) << 32 ^ Bits(second) ^
          static_cast<std::uint64_t>(static_cast<unsigned char>(op)) << 8 ^
          static_cast<std::uint64_t>(static_cast<unsigned>(count));
 }
@@ -278,7 +278,7 @@ void CheckReadNumber(const std::vector<std::string>& set) {
   for (const std::string& text : set) {
     const double core = tolvarix::ReadNumber(text);
     const double reference = std::strtod(text.c_str(), nullptr);
-    if (std::bit_cast<std::uint64_t>(core) != std::bit_cast<std::uint64_t>(reference)) {
+    if (Bits(core) != Bits(reference)) {
       Disagree("ReadNumber", text, HexBits(core), HexBits(reference));
     }
   }
@@ -307,9 +307,8 @@ void CheckOperations(const std::vector<std::string>& set) {
     char op = '\0';
     float second = 0.0f;
     const int count = std::sscanf(text.c_str(), "%f%c%f", &first, &op, &second);
-    if (coreCount != count || core.op != op ||
-        std::bit_cast<std::uint32_t>(core.first) != std::bit_cast<std::uint32_t>(first) ||
-        std::bit_cast<std::uint32_t>(core.second) != std::bit_cast<std::uint32_t>(second)) {
+    if (coreCount != count || core.op != op || Bits(core.first) != Bits(first) ||
+        Bits(core.second) != Bits(second)) {
       Disagree("ScanOperation", text,
                fmt::format("{} {:a} '{}' {:a}", coreCount, core.first, core.op, core.second),
                fmt::format("{} {:a} '{}' {:a}", count, first, op, second));

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/FloatBits.h"
+
 namespace tolvarix {
 namespace {
 
@@ -92,13 +94,13 @@ double SoftExtended::ToDoubleOutside(std::uint64_t significand, unsigned signExp
   const unsigned exponent = signExponent & kExtendedExponentMask;
   constexpr std::uint64_t kInfinity = 0x7FF0000000000000;
   if (exponent == kMaxExponent && (significand << 1) != 0) {
-    return __builtin_bit_cast(double, sign | kInfinity | (std::uint64_t{1} << 51) |
-                                          ((significand >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    return DoubleOf(sign | kInfinity | (std::uint64_t{1} << 51) |
+                    ((significand >> 11) & ((std::uint64_t{1} << 52) - 1)));
   }
-  if (exponent > 17406) return __builtin_bit_cast(double, sign | kInfinity);
+  if (exponent > 17406) return DoubleOf(sign | kInfinity);
   // The value in units of 2^-1074 is significand * 2^(exponent - 15372) (an extended subnormal,
   // far below, gives zero all the same).
-  return __builtin_bit_cast(double, sign | RoundShiftRight(significand, 15372 - exponent));
+  return DoubleOf(sign | RoundShiftRight(significand, 15372 - exponent));
 }
 
 // The same for single: 22 payload bits, infinity from 2^128, units of 2^-149 below 2^-126.
@@ -107,13 +109,13 @@ float SoftExtended::ToFloatOutside(std::uint64_t significand, unsigned signExpon
   const unsigned exponent = signExponent & kExtendedExponentMask;
   constexpr std::uint32_t kInfinity = 0x7F800000;
   if (exponent == kMaxExponent && (significand << 1) != 0) {
-    return __builtin_bit_cast(float, sign | kInfinity | (std::uint32_t{1} << 22) |
-                                         (static_cast<std::uint32_t>(significand >> 40) &
-                                          ((std::uint32_t{1} << 23) - 1)));
+    return SingleOf(
+        sign | kInfinity | (std::uint32_t{1} << 22) |
+        (static_cast<std::uint32_t>(significand >> 40) & ((std::uint32_t{1} << 23) - 1)));
   }
-  if (exponent > 16510) return __builtin_bit_cast(float, sign | kInfinity);
-  return __builtin_bit_cast(
-      float, sign | static_cast<std::uint32_t>(RoundShiftRight(significand, 16297 - exponent)));
+  if (exponent > 16510) return SingleOf(sign | kInfinity);
+  return SingleOf(sign |
+                  static_cast<std::uint32_t>(RoundShiftRight(significand, 16297 - exponent)));
 }
 
 // An exponent from the top of the range up overflows to infinity (rounding to nearest never

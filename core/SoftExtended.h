@@ -35,6 +35,7 @@
 #include <utility>
 
 #include "core/ExtendedBits.h"
+#include "core/FloatBits.h"
 
 namespace tolvarix {
 
@@ -178,7 +179,7 @@ class SoftExtended {
     return result;
   }
   static SoftExtended FromDouble(double value) {
-    const auto bits = __builtin_bit_cast(std::uint64_t, value);
+    const std::uint64_t bits = tolvarix::Bits(value);
     const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
     if (exponent - 1 >= 0x7FE) [[unlikely]] {
       return FromDoubleOutside(bits);
@@ -188,7 +189,7 @@ class SoftExtended {
                         sign | (exponent + kExtendedBias - 1023));
   }
   static SoftExtended FromFloat(float value) {
-    const auto bits = __builtin_bit_cast(std::uint32_t, value);
+    const std::uint32_t bits = tolvarix::Bits(value);
     const unsigned exponent = (bits >> 23) & 0xFF;
     if (exponent - 1 >= 0xFE) [[unlikely]] {
       return FromFloatOutside(bits);
@@ -218,7 +219,7 @@ class SoftExtended {
     const std::uint64_t bits =
         (static_cast<std::uint64_t>(signExponent_ & kExtendedSignBit) << 48) +
         (std::uint64_t{exponent - 15361} << 52) + kept + soft_extended_detail::RoundsUp(kept, rest);
-    return __builtin_bit_cast(double, bits);
+    return DoubleOf(bits);
   }
   // The same for single: normal exponents 16257..16510, 24 bits kept, 40 below.
   float ToFloat() const {
@@ -231,7 +232,7 @@ class SoftExtended {
     const std::uint32_t bits =
         (static_cast<std::uint32_t>(signExponent_ & kExtendedSignBit) << 16) +
         ((exponent - 16257) << 23) + kept + soft_extended_detail::RoundsUp(kept, rest);
-    return __builtin_bit_cast(float, bits);
+    return SingleOf(bits);
   }
 
   // For 0 <= x < 2^64. From 2^63 up x is an integer whose significand is the result; below 1/2

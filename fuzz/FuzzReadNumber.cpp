@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/FloatBits.h"
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
 #include "core/NumberTextGeneral.h"
@@ -32,12 +33,8 @@ namespace {
 
 using fuzz::Check;
 using fuzz::EnvironmentIntact;
-
-std::uint64_t BitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using tolvarix::Bits;
+using tolvarix::DoubleOf;
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 
@@ -47,7 +44,7 @@ std::optional<std::uint64_t> Read(std::string_view text) {
   try {
     const double value = tolvarix::ReadNumber(text);
     Check(EnvironmentIntact(), "ReadNumber left the floating-point environment changed");
-    return BitsOf(value);
+    return Bits(value);
   } catch (const tolvarix::EOverflow&) {
     tolvarix::RecoverCaughtError();
     return std::nullopt;
@@ -57,7 +54,7 @@ std::optional<std::uint64_t> Read(std::string_view text) {
 // The same for the general path of the reader, without its shortcuts.
 std::optional<std::uint64_t> ReadGeneral(std::string_view text) {
   try {
-    return BitsOf(tolvarix::ReadNumberGeneral(text));
+    return Bits(tolvarix::ReadNumberGeneral(text));
   } catch (const tolvarix::EOverflow&) {
     tolvarix::InitFloatEnvironment();
     return std::nullopt;
@@ -171,12 +168,6 @@ Prefix FindPrefix(std::string_view text) {
   return prefix;
 }
 
-double DoubleFromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // ReadNumber against the C library's correctly rounded strtod on the same number. The reader
 // keeps 19 significant digits and forms M * 10^e in extended, which is within a few units of
 // 2^-64 of the exact value, so after the one rounding to double it is the double strtod gives or
@@ -189,7 +180,7 @@ void CheckAgainstStrtod(std::string_view effective, const std::optional<std::uin
   const Prefix prefix = FindPrefix(effective);
   if (prefix.kind != Prefix::kDecimal) {
     Check(result.has_value(), "ReadNumber raised on a text with no decimal number");
-    const double value = DoubleFromBits(*result);
+    const double value = DoubleOf(*result);
     Check(std::signbit(value) == prefix.negative, "the sign read is not the sign written");
     if (prefix.kind == Prefix::kNone) {
       Check(value == 0.0, "a text with no number did not read as zero");
@@ -207,7 +198,7 @@ void CheckAgainstStrtod(std::string_view effective, const std::optional<std::uin
           "EOverflow for a number well inside the extended range");
     return;
   }
-  const double value = DoubleFromBits(*result);
+  const double value = DoubleOf(*result);
   Check(std::signbit(value) == prefix.negative, "the sign read is not the sign written");
   if (prefix.writtenExponent > 4932 || prefix.writtenExponent < -4932) {
     if (prefix.nonzero && prefix.writtenExponent > 0) {
@@ -269,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (allDigits) {
-      Check(result.has_value() && *result == BitsOf(static_cast<double>(integer)),
+      Check(result.has_value() && *result == Bits(static_cast<double>(integer)),
             "a plain run of digits did not read as the nearest double");
     }
   }
@@ -277,8 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckAgainstStrtod(effective, result);
 
   if (!result) return 0;
-  double value;
-  std::memcpy(&value, &*result, sizeof value);
+  const double value = DoubleOf(*result);
 
   // NaN is read only from "+NAN" or "-NAN" after the blanks, with the sign that is written.
   if (std::isnan(value)) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/FloatBits.h"
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
@@ -22,18 +23,8 @@ namespace {
 
 using fuzz::Check;
 using fuzz::EnvironmentIntact;
-
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float FloatFromBits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+using tolvarix::Bits;
+using tolvarix::SingleOf;
 
 // What the caller puts in the items before the scan: two quiet NaNs with payloads no reader
 // produces and an operator byte, so that an item the scan stores shows up as changed.
@@ -57,8 +48,7 @@ struct Outcome {
 };
 
 Outcome Scan(std::string_view text) {
-  tolvarix::Operation items{FloatFromBits(kFirstSentinel), kOpSentinel,
-                            FloatFromBits(kSecondSentinel)};
+  tolvarix::Operation items{SingleOf(kFirstSentinel), kOpSentinel, SingleOf(kSecondSentinel)};
   Outcome outcome;
   try {
     outcome.count = tolvarix::ScanOperation(text, items);
@@ -68,9 +58,9 @@ Outcome Scan(std::string_view text) {
     outcome.overflow = true;
     return outcome;
   }
-  outcome.first = BitsOf(items.first);
+  outcome.first = Bits(items.first);
   outcome.op = items.op;
-  outcome.second = BitsOf(items.second);
+  outcome.second = Bits(items.second);
   return outcome;
 }
 
@@ -136,6 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The operator is a byte of the text, and the text stops before any zero byte.
   if (outcome.count >= 2) Check(outcome.op != '\0', "the operator stored is the end of text");
 
-  if (outcome.count >= 1) CheckFirstAgainstReadNumber(text, FloatFromBits(outcome.first));
+  if (outcome.count >= 1) CheckFirstAgainstReadNumber(text, SingleOf(outcome.first));
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/Commands.h"
+#include "core/FloatBits.h"
 #include "core/FloatEnvironment.h"
 #include "core/LengthUnit.h"
 #include "core/NumberText.h"
@@ -79,18 +80,6 @@ class Digest {
 
   std::uint64_t hash_ = 0xCBF29CE484222325;
 };
-
-// The bits of a double or a single and back, through GCC's and Clang's builtin (the libc++ of
-// Debian's emscripten has no std::bit_cast).
-std::uint64_t Bits(double d) {
-  return __builtin_bit_cast(std::uint64_t, d);
-}
-std::uint32_t Bits(float f) {
-  return __builtin_bit_cast(std::uint32_t, f);
-}
-double DoubleOf(std::uint64_t bits) {
-  return __builtin_bit_cast(double, bits);
-}
 
 // The class and message of an error raised by the core, for the digest. The environment is
 // brought back after it, as every front end does after a fault.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/Extended.h"
+#include "core/FloatBits.h"
 #include "tests/core/ExtendedOperands.h"
 
 #if defined(TOLVARIX_HAS_X87)
@@ -49,12 +50,10 @@ void CompareConversions(ExtendedBits a, Compare&& compare) {
   const SoftExtended soft = SoftExtended::FromBits(a);
   const X87Extended x87 = X87Extended::FromBits(a);
   const ExtendedBits none{};
-  compare("ToDouble", a, none, DoubleBits(soft.ToDouble()), DoubleBits(x87.ToDouble()));
-  compare("ToFloat", a, none, SingleBits(soft.ToFloat()), SingleBits(x87.ToFloat()));
-  compare("NarrowToDouble", a, none, DoubleBits(NarrowToDouble(soft)),
-          DoubleBits(NarrowToDouble(x87)));
-  compare("NarrowToSingle", a, none, SingleBits(NarrowToSingle(soft)),
-          SingleBits(NarrowToSingle(x87)));
+  compare("ToDouble", a, none, Bits(soft.ToDouble()), Bits(x87.ToDouble()));
+  compare("ToFloat", a, none, Bits(soft.ToFloat()), Bits(x87.ToFloat()));
+  compare("NarrowToDouble", a, none, Bits(NarrowToDouble(soft)), Bits(NarrowToDouble(x87)));
+  compare("NarrowToSingle", a, none, Bits(NarrowToSingle(soft)), Bits(NarrowToSingle(x87)));
   compare("unary -", a, none, (-soft).Bits(), (-x87).Bits());
   if ((a.signExponent & kExtendedExponentMask) < kExtendedBias + 64) {  // |a| < 2^64
     compare("RoundToUint64", a, none, Abs(soft).RoundToUint64(), Abs(x87).RoundToUint64());
@@ -66,10 +65,10 @@ template <class Compare>
 void CompareLoads(std::uint64_t doubleBits, std::uint32_t singleBits, std::uint64_t integer,
                   Compare&& compare) {
   const ExtendedBits none{};
-  const double asDouble = DoubleFromBits(doubleBits);
+  const double asDouble = DoubleOf(doubleBits);
   compare("FromDouble", none, none, SoftExtended::FromDouble(asDouble).Bits(),
           X87Extended::FromDouble(asDouble).Bits());
-  const float asSingle = SingleFromBits(singleBits);
+  const float asSingle = SingleOf(singleBits);
   compare("FromFloat", none, none, SoftExtended::FromFloat(asSingle).Bits(),
           X87Extended::FromFloat(asSingle).Bits());
   compare("FromUint64", none, none, SoftExtended::FromUint64(integer).Bits(),

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Extended bits as the x87 shows them, the bits of doubles and singles, and edge-biased operands
-// for comparing the two extended types: random words shaped into values where the rules of the
-// format meet (ties, binade and subnormal edges, the edges of double and single, the ends of the
-// range, NaN payloads and signs), and partners for them that make sums cancel, products and
-// quotients land at the ends of the range, and NaNs meet equal significands. Every operand is
-// canonical: the bits are brought to that form before either type sees them. The differential
-// test draws the words from a fixed pseudo-random stream, the fuzz target from the fuzzer's bytes.
+// Extended bits as the x87 shows them, and edge-biased operands for comparing the two extended
+// types: random words shaped into values where the rules of the format meet (ties, binade and
+// subnormal edges, the edges of double and single, the ends of the range, NaN payloads and signs),
+// and partners for them that make sums cancel, products and quotients land at the ends of the
+// range, and NaNs meet equal significands. Every operand is canonical: the bits are brought to that
+// form before either type sees them. The differential test draws the words from a fixed
+// pseudo-random stream, the fuzz target from the fuzzer's bytes.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +18,6 @@ namespace tolvarix::testing {
 // Extended bits in the order the x87 shows them: Ext(0x3FFF, 0x8000000000000000) is 1.
 constexpr ExtendedBits Ext(std::uint16_t signExponent, std::uint64_t significand) {
   return {significand, signExponent};
-}
-
-inline std::uint64_t DoubleBits(double value) {
-  return __builtin_bit_cast(std::uint64_t, value);
-}
-inline std::uint32_t SingleBits(float value) {
-  return __builtin_bit_cast(std::uint32_t, value);
-}
-inline double DoubleFromBits(std::uint64_t bits) {
-  return __builtin_bit_cast(double, bits);
-}
-inline float SingleFromBits(std::uint32_t bits) {
-  return __builtin_bit_cast(float, bits);
 }
 
 // Any bits made canonical, as both types require of their operands: the leading bit set exactly

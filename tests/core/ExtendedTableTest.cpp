@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "core/Extended.h"
+#include "core/FloatBits.h"
 #include "core/FloatEnvironment.h"
 #include "tests/core/ExtendedOperands.h"
 #include "tests/core/ExtendedTestSupport.h"
@@ -316,12 +317,12 @@ TYPED_TEST(ExtendedTable, ToDoubleAndSingle) {
   using E = TypeParam;
   for (const NarrowRow& row : kToDoubleRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(DoubleBits(E::FromBits(row.value).ToDouble()), row.expected)
+    EXPECT_EQ(Bits(E::FromBits(row.value).ToDouble()), row.expected)
         << ::testing::PrintToString(row.value);
   }
   for (const NarrowRow& row : kToFloatRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(SingleBits(E::FromBits(row.value).ToFloat()), row.expected)
+    EXPECT_EQ(Bits(E::FromBits(row.value).ToFloat()), row.expected)
         << ::testing::PrintToString(row.value);
   }
 }
@@ -366,11 +367,11 @@ TYPED_TEST(ExtendedTable, Narrowing) {
   using E = TypeParam;
   for (const NarrowRow& row : kNarrowToDoubleRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(DoubleBits(NarrowToDouble(E::FromBits(row.value))), row.expected);
+    EXPECT_EQ(Bits(NarrowToDouble(E::FromBits(row.value))), row.expected);
   }
   for (const NarrowRow& row : kNarrowToSingleRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(SingleBits(NarrowToSingle(E::FromBits(row.value))), row.expected);
+    EXPECT_EQ(Bits(NarrowToSingle(E::FromBits(row.value))), row.expected);
   }
 }
 
@@ -427,12 +428,11 @@ TYPED_TEST(ExtendedTable, Widening) {
   using E = TypeParam;
   for (const WidenRow& row : kFromDoubleRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(E::FromDouble(DoubleFromBits(row.from)).Bits(), row.expected);
+    EXPECT_EQ(E::FromDouble(DoubleOf(row.from)).Bits(), row.expected);
   }
   for (const WidenRow& row : kFromFloatRows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(E::FromFloat(SingleFromBits(static_cast<std::uint32_t>(row.from))).Bits(),
-              row.expected);
+    EXPECT_EQ(E::FromFloat(SingleOf(static_cast<std::uint32_t>(row.from))).Bits(), row.expected);
   }
   for (const WidenRow& row : kFromUint64Rows) {
     SCOPED_TRACE(row.what);

@@ -55,7 +55,7 @@ TEST_F(ConvertTest, EachStageRoundsToExtendedAndThenToDouble) {
   const double toFactor[] = {25.4, 1, 25400, 1000};
   std::mt19937_64 random(42);
   for (int i = 0; i < 100000; ++i) {
-    const double value = std::bit_cast<double>(random() & 0x7FDFFFFFFFFFFFFF);
+    const double value = DoubleOf(random() & 0x7FDFFFFFFFFFFFFF);
     const int from = static_cast<int>(random() % 4);
     const int to = static_cast<int>(random() % 4);
     if (from == to) continue;

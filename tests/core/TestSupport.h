@@ -10,26 +10,12 @@
 #include <string>
 
 #include "core/Commands.h"
+#include "core/FloatBits.h"
 #include "core/FloatEnvironment.h"
 #include "core/NumberText.h"
 #include "tests/core/StartingUnit.h"
 
 namespace tolvarix::testing {
-
-// The bits of a double or a single and back. GCC's and Clang's builtin, as the libc++ of Debian's
-// emscripten has no std::bit_cast.
-inline std::uint64_t Bits(double d) {
-  return __builtin_bit_cast(std::uint64_t, d);
-}
-inline std::uint32_t Bits(float f) {
-  return __builtin_bit_cast(std::uint32_t, f);
-}
-inline double DoubleOf(std::uint64_t bits) {
-  return __builtin_bit_cast(double, bits);
-}
-inline float SingleOf(std::uint32_t bits) {
-  return __builtin_bit_cast(float, bits);
-}
 
 // WriteFixed's text for `value`, checked to be zero-terminated at the length it returns.
 inline std::string Written(double value) {
