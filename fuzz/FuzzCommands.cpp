@@ -16,8 +16,8 @@
 // call for or the correctly rounded single result, which the machine's own single arithmetic
 // gives.
 //
-// The cross-checks against the reader and scanner are made only for texts of up to 255 bytes
-// before the first zero byte, the size of the field the commands work on.
+// The cross-checks against the reader and the scanner hold for a text of any length: a command
+// reads its number from the whole text, as they do.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -84,9 +84,8 @@ std::optional<std::string> ExpectedConversion(std::string_view text, LengthUnit 
   }
 }
 
-void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to, bool crossCheck) {
-  std::optional<std::string> expected;
-  if (crossCheck) expected = ExpectedConversion(text, from, to);
+void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to) {
+  const std::optional<std::string> expected = ExpectedConversion(text, from, to);
   Check(tolvarix::CurrentUnit == from, "CurrentUnit not put back after the expected conversion");
 
   std::string result;
@@ -98,14 +97,13 @@ void FuzzConvert(std::string_view text, LengthUnit from, LengthUnit to, bool cro
     Check(tolvarix::CurrentUnit == from, "a failed conversion changed CurrentUnit");
     Check(dynamic_cast<const tolvarix::EOverflow*>(&error) != nullptr,
           "a conversion raised something other than EOverflow");
-    Check(!crossCheck || !expected, "ConvertCommand raised where its parts do not");
+    Check(!expected, "ConvertCommand raised where its parts do not");
     return;
   }
   Check(EnvironmentIntact(), "ConvertCommand left the floating-point environment changed");
   CheckUnitValid();
   Check(tolvarix::CurrentUnit == to, "a successful conversion did not make the target current");
   CheckResultText(result);
-  if (!crossCheck) return;
   Check(expected.has_value(), "ConvertCommand succeeded where its parts raise EOverflow");
   // A text with no number converts a zero; whether its '-' survives is left open.
   const bool zero = *expected == "0.000000" || *expected == "-0.000000";
@@ -176,9 +174,8 @@ bool Is(const tolvarix::Exception& error) {
   return dynamic_cast<const Error*>(&error) != nullptr;
 }
 
-void FuzzEvaluate(std::string_view text, LengthUnit unit, bool crossCheck) {
-  Expected expected;
-  if (crossCheck) expected = Predict(text);
+void FuzzEvaluate(std::string_view text, LengthUnit unit) {
+  const Expected expected = Predict(text);
 
   std::string result;
   try {
@@ -191,7 +188,6 @@ void FuzzEvaluate(std::string_view text, LengthUnit unit, bool crossCheck) {
     Check(Is<tolvarix::EAbort>(error) || notAnOperation || Is<tolvarix::EZeroDivide>(error) ||
               Is<tolvarix::EInvalidOp>(error) || Is<tolvarix::EOverflow>(error),
           "an evaluation raised an error its header does not name");
-    if (!crossCheck) return;
     switch (expected.kind) {
       case Expected::kAbort:
         Check(Is<tolvarix::EAbort>(error), "a blank text raised something other than EAbort");
@@ -219,7 +215,6 @@ void FuzzEvaluate(std::string_view text, LengthUnit unit, bool crossCheck) {
   CheckUnitValid();
   Check(tolvarix::CurrentUnit == unit, "an evaluation changed CurrentUnit");
   CheckResultText(result);
-  if (!crossCheck) return;
   if (expected.kind == Expected::kNan) {
     Check(result == "+NAN" || result == "-NAN", "a NaN operand did not give a NaN");
     return;
@@ -245,13 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto unit = static_cast<LengthUnit>((control >> 1) & 3);
   const auto target = static_cast<LengthUnit>((control >> 3) & 3);
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const bool crossCheck = text.substr(0, text.find('\0')).size() < tolvarix::kWorkTextSize;
 
   tolvarix::testing::StartFromUnit(unit);
   if (evaluate) {
-    FuzzEvaluate(text, unit, crossCheck);
+    FuzzEvaluate(text, unit);
   } else {
-    FuzzConvert(text, unit, target, crossCheck);
+    FuzzConvert(text, unit, target);
   }
   return 0;
 }
