@@ -32,3 +32,6 @@ BROWSER_PACKAGES=(chromium chromium-driver python3-selenium webkit2gtk-driver fi
                   openbox)
 command -v npm >/dev/null 2>&1 || BROWSER_PACKAGES+=(npm)
 TEST_PACKAGES+=("${BROWSER_PACKAGES[@]}")
+# npm, which installs lint's pinned JavaScript tools (tools/js-lint): Debian's, unless the node
+# installed already brings its own, with which Debian's npm package cannot be installed.
+command -v npm >/dev/null 2>&1 || TEST_PACKAGES+=(npm)
