@@ -39,6 +39,7 @@ export default [
         stringToUTF8: 'readonly',
         lengthBytesUTF8: 'readonly',
         HEAPU8: 'readonly',
+        HEAP32: 'readonly',
         _TolvarixOnShortCut: 'readonly',
         _TolvarixOnKeyPress: 'readonly',
         _TolvarixOnEnter: 'readonly',
