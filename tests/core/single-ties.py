@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # The quotients M / 10^d (M below 10^19, 1 <= d <= 27) whose single ScanOperation narrows from
-# an estimate of the 64-bit significand (QuotientToSingle in core/NumberText.cpp), where the
+# an estimate of the 64-bit significand (QuotientToSingle in core/ReadGeneral.cpp), where the
 # estimate alone would round to another single than the quotient rounded to extended and then to
 # single. Exact integer arithmetic throughout; the estimate is formed as the core forms it.
 #
