@@ -26,40 +26,48 @@ mergeInto(LibraryManager.library, {
     // The focus comes back with the page: after a box, or after another window had it.
     returning: false,
 
-    start: function() {
+    start: function () {
       // A press anywhere but in a field or a box keeps the focus where it is: the buttons never
       // take it, and the field holds it whenever the page is active.
-      document.addEventListener('mousedown', function(event) {
-        TolvarixPage.mouseDown = true;
-        var target = event.target;
-        if (target.tagName !== 'INPUT' && !(target.closest && target.closest('dialog'))) {
-          event.preventDefault();
-        }
-      }, true);
-      document.addEventListener('mouseup', function() {
-        TolvarixPage.mouseDown = false;
-      }, true);
-      window.addEventListener('blur', function() {
+      document.addEventListener(
+        'mousedown',
+        function (event) {
+          TolvarixPage.mouseDown = true;
+          var target = event.target;
+          if (target.tagName !== 'INPUT' && !(target.closest && target.closest('dialog'))) {
+            event.preventDefault();
+          }
+        },
+        true
+      );
+      document.addEventListener(
+        'mouseup',
+        function () {
+          TolvarixPage.mouseDown = false;
+        },
+        true
+      );
+      window.addEventListener('blur', function () {
         TolvarixPage.returning = true;
       });
       document.addEventListener('keydown', TolvarixPage.shortCut, true);
     },
 
-    add: function(element, native) {
+    add: function (element, native) {
       element.tolvarixNative = native;
       TolvarixPage.elements.push(element);
       return TolvarixPage.elements.length - 1;
     },
 
     // The native record an element reports to, or 0 once its control is gone.
-    nativeOf: function(element) {
+    nativeOf: function (element) {
       return element.tolvarixNative || 0;
     },
 
     // The key with its modifiers as a key chord in one number (WebDom.h): the character of the
     // key ('0' to '9', 'A' to 'Z') in the low byte, 0x100 for a digit of the number pad, and the
     // modifiers above it.
-    keyOf: function(event) {
+    keyOf: function (event) {
       var code = event.code || '';
       var key = 0;
       if (/^Digit[0-9]$/.test(code)) {
@@ -79,7 +87,7 @@ mergeInto(LibraryManager.library, {
 
     // A key of a visible form's shortcuts goes to the form and to nothing else, the browser
     // included, unless an error box is up.
-    shortCut: function(event) {
+    shortCut: function (event) {
       if (TolvarixPage.openBox || event.isComposing) return;
       var key = TolvarixPage.keyOf(event);
       if (!key) return;
@@ -97,30 +105,35 @@ mergeInto(LibraryManager.library, {
 
     // A typed character: through the field's key-press handler, which may change it or keep it
     // from the field. Returns whether the field may insert it as typed.
-    keyPress: function(field, code) {
+    keyPress: function (field, code) {
       var native = TolvarixPage.nativeOf(field);
       return native ? _TolvarixOnKeyPress(native, code) : code;
     },
 
-    listenToField: function(field) {
-      field.addEventListener('keydown', function(event) {
+    listenToField: function (field) {
+      field.addEventListener('keydown', function (event) {
         // Enter is character 13 for the handler. The field takes no line break, and the key goes
         // no further: its press would otherwise reach the OK button of a box the handler opened.
-        if (event.key !== 'Enter' || event.isComposing || event.ctrlKey || event.altKey ||
-            event.metaKey) {
+        if (
+          event.key !== 'Enter' ||
+          event.isComposing ||
+          event.ctrlKey ||
+          event.altKey ||
+          event.metaKey
+        ) {
           return;
         }
         event.preventDefault();
         TolvarixPage.keyPress(field, 13);
       });
-      field.addEventListener('beforeinput', function(event) {
+      field.addEventListener('beforeinput', function (event) {
         if (event.inputType !== 'insertText' || !event.data || event.isComposing) return;
         var text = '';
         var changed = false;
         for (var character of event.data) {
           var point = character.codePointAt(0);
           // One byte for the handler: a Latin-1 character as itself, any other as '?'.
-          var typed = point < 0x100 ? point : 0x3F;
+          var typed = point < 0x100 ? point : 0x3f;
           var key = TolvarixPage.keyPress(field, typed);
           if (key === typed) {
             text += character;
@@ -133,7 +146,7 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
       });
-      field.addEventListener('focus', function() {
+      field.addEventListener('focus', function () {
         var selection = TolvarixPage.returnSelection;
         TolvarixPage.returnSelection = null;
         if (selection && selection[0] === field) {
@@ -146,7 +159,7 @@ mergeInto(LibraryManager.library, {
         TolvarixPage.returning = false;
         if (native) _TolvarixOnEnter(native, byClick ? 1 : 0, withActivation ? 1 : 0);
       });
-      field.addEventListener('blur', function() {
+      field.addEventListener('blur', function () {
         // Only a move to another element of the page leaves the field; a box or another window
         // taking the focus does not.
         var native = TolvarixPage.nativeOf(field);
@@ -160,9 +173,9 @@ mergeInto(LibraryManager.library, {
     // comes: the dialog gives the focus back at once, and a key typed in between goes to the page
     // as it would after the box, its shortcut to the form and a fault it raises to a box of its
     // own, shown at once.
-    closeBox: function(box) {
+    closeBox: function (box) {
       if (box !== TolvarixPage.openBox) return;
-      box.close();  // a no-op once the browser has closed it
+      box.close(); // a no-op once the browser has closed it
       box.remove();
       TolvarixPage.openBox = null;
       if (TolvarixPage.boxes.length) {
@@ -178,7 +191,7 @@ mergeInto(LibraryManager.library, {
       TolvarixPage.returning = false;
     },
 
-    showBox: function() {
+    showBox: function () {
       var next = TolvarixPage.boxes.shift();
       if (!next) return;
       var caption = next[0];
@@ -186,7 +199,8 @@ mergeInto(LibraryManager.library, {
       if (!TolvarixPage.openBox) {
         var focused = document.activeElement;
         TolvarixPage.returnTo = focused;
-        TolvarixPage.returnSelection = focused && focused.tagName === 'INPUT'
+        TolvarixPage.returnSelection =
+          focused && focused.tagName === 'INPUT'
             ? [focused, focused.selectionStart, focused.selectionEnd, focused.selectionDirection]
             : null;
       }
@@ -217,17 +231,17 @@ mergeInto(LibraryManager.library, {
       ok.type = 'button';
       ok.textContent = 'OK';
       ok.autofocus = true;
-      ok.addEventListener('click', function() {
+      ok.addEventListener('click', function () {
         TolvarixPage.closeBox(box);
       });
       buttons.append(ok);
       box.append(title, body, buttons);
       // Esc closes the box as OK does. Any other way the browser may close it ends up in the same
       // place, through the close event.
-      box.addEventListener('cancel', function() {
+      box.addEventListener('cancel', function () {
         TolvarixPage.closeBox(box);
       });
-      box.addEventListener('close', function() {
+      box.addEventListener('close', function () {
         TolvarixPage.closeBox(box);
       });
       document.body.append(box);
@@ -241,8 +255,10 @@ mergeInto(LibraryManager.library, {
     // The open box goes below the form, or above it where there is no room below, so that the
     // text that failed stays in sight; where there is room for neither it stays where the
     // browser puts it, in the middle.
-    place: function(box) {
-      var form = TolvarixPage.forms.find(function(f) { return !f.hidden; });
+    place: function (box) {
+      var form = TolvarixPage.forms.find(function (f) {
+        return !f.hidden;
+      });
       if (!form) return;
       var area = form.getBoundingClientRect();
       var height = box.getBoundingClientRect().height;
@@ -256,7 +272,7 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomCreate__deps: ['$TolvarixPage'],
-  TolvarixDomCreate: function(kind, native) {
+  TolvarixDomCreate: function (kind, native) {
     var element;
     if (kind === 0) {
       element = document.createElement('section');
@@ -284,7 +300,7 @@ mergeInto(LibraryManager.library, {
       element.className = 'tolvarix-button';
       // The buttons take no focus: the field keeps it, and Tab goes past them.
       element.tabIndex = -1;
-      element.addEventListener('click', function() {
+      element.addEventListener('click', function () {
         var native = TolvarixPage.nativeOf(element);
         if (native) _TolvarixOnClick(native);
       });
@@ -293,7 +309,7 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomFree__deps: ['$TolvarixPage'],
-  TolvarixDomFree: function(handle) {
+  TolvarixDomFree: function (handle) {
     var element = TolvarixPage.elements[handle];
     if (!element) return;
     element.tolvarixNative = 0;
@@ -304,20 +320,20 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSetParent__deps: ['$TolvarixPage'],
-  TolvarixDomSetParent: function(handle, parent) {
+  TolvarixDomSetParent: function (handle, parent) {
     var element = TolvarixPage.elements[handle];
     if (element) (parent ? TolvarixPage.elements[parent] : document.body).append(element);
   },
 
   TolvarixDomSetName__deps: ['$TolvarixPage'],
-  TolvarixDomSetName: function(handle, name, length) {
+  TolvarixDomSetName: function (handle, name, length) {
     TolvarixPage.elements[handle].id = UTF8ToString(name, length);
   },
 
   // The design's place and size, in CSS pixels at 96 pixels per inch: the page's style sheet
   // puts the element there on a desktop and lays the form out afresh on a phone.
   TolvarixDomSetBounds__deps: ['$TolvarixPage'],
-  TolvarixDomSetBounds: function(handle, left, top, width, height) {
+  TolvarixDomSetBounds: function (handle, left, top, width, height) {
     var style = TolvarixPage.elements[handle].style;
     style.setProperty('--left', left + 'px');
     style.setProperty('--top', top + 'px');
@@ -326,7 +342,7 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSetFont__deps: ['$TolvarixPage'],
-  TolvarixDomSetFont: function(handle, family, length, pixels, bold, italic, underline, strike) {
+  TolvarixDomSetFont: function (handle, family, length, pixels, bold, italic, underline, strike) {
     var style = TolvarixPage.elements[handle].style;
     style.setProperty('--font-family', JSON.stringify(UTF8ToString(family, length)));
     style.setProperty('--font-size', pixels + 'px');
@@ -337,15 +353,17 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSetHint__deps: ['$TolvarixPage'],
-  TolvarixDomSetHint: function(handle, tooltip, tooltipLength, name, nameLength) {
+  TolvarixDomSetHint: function (handle, tooltip, tooltipLength, name, nameLength) {
     var element = TolvarixPage.elements[handle];
     var tip = UTF8ToString(tooltip, tooltipLength);
     var label = UTF8ToString(name, nameLength);
     // A form without a name of its own is named by its caption, as a window is by its title.
     element.tolvarixName = label;
     if (!label && element.tagName === 'SECTION') label = element.tolvarixCaption || '';
-    if (tip) element.title = tip; else element.removeAttribute('title');
-    if (label) element.setAttribute('aria-label', label); else element.removeAttribute('aria-label');
+    if (tip) element.title = tip;
+    else element.removeAttribute('title');
+    if (label) element.setAttribute('aria-label', label);
+    else element.removeAttribute('aria-label');
     // "Millimetres (Ctrl+2)": the key in parentheses at the end of the tooltip is the control's
     // shortcut.
     var shortCut = / \((Ctrl\+[^()]+)\)$/.exec(tip);
@@ -355,13 +373,13 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomTextLength__deps: ['$TolvarixPage'],
-  TolvarixDomTextLength: function(handle) {
+  TolvarixDomTextLength: function (handle) {
     var element = TolvarixPage.elements[handle];
     return lengthBytesUTF8(element.tagName === 'INPUT' ? element.value : element.textContent);
   },
 
   TolvarixDomText__deps: ['$TolvarixPage'],
-  TolvarixDomText: function(handle, buffer, size) {
+  TolvarixDomText: function (handle, buffer, size) {
     var element = TolvarixPage.elements[handle];
     var text = element.tagName === 'INPUT' ? element.value : element.textContent;
     // stringToUTF8 ends the text with a zero, for which the buffer has no room.
@@ -370,7 +388,7 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSetText__deps: ['$TolvarixPage'],
-  TolvarixDomSetText: function(handle, text, length) {
+  TolvarixDomSetText: function (handle, text, length) {
     var element = TolvarixPage.elements[handle];
     var value = UTF8ToString(text, length);
     if (element.tagName === 'INPUT') {
@@ -385,19 +403,20 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSelectAll__deps: ['$TolvarixPage'],
-  TolvarixDomSelectAll: function(handle) {
+  TolvarixDomSelectAll: function (handle) {
     var field = TolvarixPage.elements[handle];
     field.setSelectionRange(0, field.value.length, 'forward');
   },
 
   TolvarixDomSetMaxLength__deps: ['$TolvarixPage'],
-  TolvarixDomSetMaxLength: function(handle, maxLength) {
+  TolvarixDomSetMaxLength: function (handle, maxLength) {
     var field = TolvarixPage.elements[handle];
-    if (maxLength > 0) field.maxLength = maxLength; else field.removeAttribute('maxlength');
+    if (maxLength > 0) field.maxLength = maxLength;
+    else field.removeAttribute('maxlength');
   },
 
   TolvarixDomSetCheck__deps: ['$TolvarixPage'],
-  TolvarixDomSetCheck: function(handle, check, down) {
+  TolvarixDomSetCheck: function (handle, check, down) {
     var button = TolvarixPage.elements[handle];
     if (check) {
       button.setAttribute('aria-pressed', down ? 'true' : 'false');
@@ -408,7 +427,7 @@ mergeInto(LibraryManager.library, {
 
   // `count` pairs of ints at `pairs`: a button's handle and whether it is down.
   TolvarixDomShowPressed__deps: ['$TolvarixPage'],
-  TolvarixDomShowPressed: function(pairs, count) {
+  TolvarixDomShowPressed: function (pairs, count) {
     for (var i = 0; i < count; ++i) {
       var handle = HEAP32[(pairs >> 2) + 2 * i];
       var down = HEAP32[(pairs >> 2) + 2 * i + 1];
@@ -417,19 +436,19 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomSetClientSize__deps: ['$TolvarixPage'],
-  TolvarixDomSetClientSize: function(handle, width, height) {
+  TolvarixDomSetClientSize: function (handle, width, height) {
     var style = TolvarixPage.elements[handle].style;
     style.setProperty('--client-width', width + 'px');
     style.setProperty('--client-height', height + 'px');
   },
 
   TolvarixDomSetActiveControl__deps: ['$TolvarixPage'],
-  TolvarixDomSetActiveControl: function(form, control) {
+  TolvarixDomSetActiveControl: function (form, control) {
     TolvarixPage.elements[form].tolvarixActive = control ? TolvarixPage.elements[control] : null;
   },
 
   // The icon resource is an SVG picture. A page that names its icon file keeps it.
-  TolvarixDomSetIcon: function(picture, length) {
+  TolvarixDomSetIcon: function (picture, length) {
     if (document.querySelector('link[rel~="icon"]')) return;
     var link = document.createElement('link');
     link.rel = 'icon';
@@ -438,38 +457,38 @@ mergeInto(LibraryManager.library, {
   },
 
   TolvarixDomAddShortCut__deps: ['$TolvarixPage'],
-  TolvarixDomAddShortCut: function(form, key) {
+  TolvarixDomAddShortCut: function (form, key) {
     TolvarixPage.elements[form].tolvarixShortCuts.add(key);
   },
 
   // Shows the form and gives the focus to its active control, as a window's activation does.
   TolvarixDomShow__deps: ['$TolvarixPage'],
-  TolvarixDomShow: function(handle) {
+  TolvarixDomShow: function (handle) {
     var form = TolvarixPage.elements[handle];
     form.hidden = false;
     if (form.tolvarixActive && !TolvarixPage.openBox) form.tolvarixActive.focus();
   },
 
   TolvarixDomHide__deps: ['$TolvarixPage'],
-  TolvarixDomHide: function(handle) {
+  TolvarixDomHide: function (handle) {
     TolvarixPage.elements[handle].hidden = true;
   },
 
   TolvarixDomVisible__deps: ['$TolvarixPage'],
-  TolvarixDomVisible: function(handle) {
+  TolvarixDomVisible: function (handle) {
     return TolvarixPage.elements[handle].hidden ? 0 : 1;
   },
 
-  TolvarixDomViewportWidth: function() {
+  TolvarixDomViewportWidth: function () {
     return document.documentElement.clientWidth;
   },
 
-  TolvarixDomViewportHeight: function() {
+  TolvarixDomViewportHeight: function () {
     return document.documentElement.clientHeight;
   },
 
   TolvarixDomMessageBox__deps: ['$TolvarixPage'],
-  TolvarixDomMessageBox: function(text, textLength, caption, captionLength) {
+  TolvarixDomMessageBox: function (text, textLength, caption, captionLength) {
     TolvarixPage.boxes.push([UTF8ToString(caption, captionLength), UTF8ToString(text, textLength)]);
     if (!TolvarixPage.openBox) TolvarixPage.showBox();
   },

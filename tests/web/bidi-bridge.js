@@ -35,7 +35,7 @@ function watch(target) {
   target.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  target.on('pageerror', (error) => errors.push(String(error && error.message || error)));
+  target.on('pageerror', (error) => errors.push(String((error && error.message) || error)));
 }
 
 // Every wait of a page, scaled as engines.py scales its own.
@@ -52,9 +52,13 @@ async function openTab() {
 
 // A script's answer: an element, a list of elements, or a JSON value.
 async function answer(handle) {
-  const kind = await handle.evaluate((v) => v instanceof Element ? 'element' :
-      Array.isArray(v) && v.length > 0 && v.every((e) => e instanceof Element) ? 'elements' :
-      'value');
+  const kind = await handle.evaluate((v) =>
+    v instanceof Element
+      ? 'element'
+      : Array.isArray(v) && v.length > 0 && v.every((e) => e instanceof Element)
+        ? 'elements'
+        : 'value'
+  );
   if (kind === 'element') return toWire(handle);
   if (kind === 'elements') {
     const properties = await handle.getProperties();
@@ -70,10 +74,13 @@ async function answer(handle) {
 const operations = {
   async launch(request) {
     browser = await puppeteer.launch({
-      browser: 'firefox', executablePath: request.executable, headless: true,
+      browser: 'firefox',
+      executablePath: request.executable,
+      headless: true,
       userDataDir: request.profile,
       args: [`--width=${request.width}`, `--height=${request.height}`],
-      extraPrefsFirefox: request.prefs || {}, timeout: request.timeout,
+      extraPrefsFirefox: request.prefs || {},
+      timeout: request.timeout,
       protocolTimeout: request.timeout,
     });
     timeout = request.timeout;
@@ -139,13 +146,18 @@ const operations = {
     return true;
   },
   async viewport(request) {
-    await page.setViewport({width: request.width, height: request.height,
-      deviceScaleFactor: request.scale, hasTouch: request.touch});
+    await page.setViewport({
+      width: request.width,
+      height: request.height,
+      deviceScaleFactor: request.scale,
+      hasTouch: request.touch,
+    });
     return true;
   },
   async screenshot(request) {
-    await page.screenshot(request.clip ? {path: request.path, clip: request.clip} :
-        {path: request.path});
+    await page.screenshot(
+      request.clip ? {path: request.path, clip: request.clip} : {path: request.path}
+    );
     return true;
   },
   async newTab() {
@@ -175,7 +187,7 @@ input.on('line', (line) => {
     try {
       reply = {id: request.id, value: await operations[request.op](request)};
     } catch (error) {
-      reply = {id: request.id, error: String(error && error.stack || error)};
+      reply = {id: request.id, error: String((error && error.stack) || error)};
     }
     process.stdout.write(JSON.stringify(reply) + '\n');
     if (request.op === 'quit') process.exit(0);

@@ -14,7 +14,7 @@
 // A worker of a new release waits until this page has everything it needs, and only then takes
 // over, so that a page is never a mix of two releases.
 'use strict';
-var Module = (function() {
+var Module = (function () {
   var served = location.protocol === 'http:' || location.protocol === 'https:';
   var compiled = served ? compileServed() : compileFromFile();
 
@@ -23,7 +23,7 @@ var Module = (function() {
     if (WebAssembly.compileStreaming) {
       // A server that sends the module without its MIME type, application/wasm, gets it compiled
       // from its bytes.
-      return WebAssembly.compileStreaming(response).catch(function() {
+      return WebAssembly.compileStreaming(response).catch(function () {
         return fetch('tolvarix.wasm').then(compileResponse);
       });
     }
@@ -32,21 +32,25 @@ var Module = (function() {
 
   function compileResponse(response) {
     if (!response.ok) throw new Error('tolvarix.wasm: ' + response.status);
-    return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+    return response.arrayBuffer().then(function (bytes) {
+      return WebAssembly.compile(bytes);
+    });
   }
 
   function compileFromFile() {
-    return new Promise(function(resolve, reject) {
+    return new Promise(function (resolve, reject) {
       var script = document.createElement('script');
       script.src = 'tolvarix-wasm.js';
-      script.onload = function() {
+      script.onload = function () {
         var text = atob(self.tolvarixWasm);
         delete self.tolvarixWasm;
         var bytes = new Uint8Array(text.length);
         for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
         resolve(WebAssembly.compile(bytes));
       };
-      script.onerror = function() { reject(new Error('tolvarix-wasm.js did not load')); };
+      script.onerror = function () {
+        reject(new Error('tolvarix-wasm.js did not load'));
+      };
       document.head.append(script);
     });
   }
@@ -76,11 +80,13 @@ var Module = (function() {
 
   function ready(field) {
     var isField = !!field && field.tagName === 'INPUT';
-    performance.mark('tolvarix-ready', {detail: {
-      text: isField ? field.value : null,
-      focused: isField && document.activeElement === field,
-      selected: isField && isReady(field),
-    }});
+    performance.mark('tolvarix-ready', {
+      detail: {
+        text: isField ? field.value : null,
+        focused: isField && document.activeElement === field,
+        selected: isField && isReady(field),
+      },
+    });
     if (served) keepForOffline();
   }
 
@@ -92,28 +98,39 @@ var Module = (function() {
     if (!('serviceWorker' in navigator)) return;
     // The worker's script is always asked of the server, never of the browser's HTTP cache. The
     // worker looks for a new release on every visit; one that has come waits for this page.
-    navigator.serviceWorker.register('service-worker.js', {updateViaCache: 'none'})
-        .then(function(registration) {
-          function takeOver(worker) {
-            if (worker && worker.state === 'installed') worker.postMessage('take-over');
-          }
-          function watch(worker) {
-            if (worker) worker.addEventListener('statechange', function() { takeOver(worker); });
-          }
-          takeOver(registration.waiting);
+    navigator.serviceWorker
+      .register('service-worker.js', {updateViaCache: 'none'})
+      .then(function (registration) {
+        function takeOver(worker) {
+          if (worker && worker.state === 'installed') worker.postMessage('take-over');
+        }
+        function watch(worker) {
+          if (worker)
+            worker.addEventListener('statechange', function () {
+              takeOver(worker);
+            });
+        }
+        takeOver(registration.waiting);
+        watch(registration.installing);
+        registration.addEventListener('updatefound', function () {
           watch(registration.installing);
-          registration.addEventListener('updatefound', function() {
-            watch(registration.installing);
-          });
-        })
-        .catch(function() {});
+        });
+      })
+      .catch(function () {});
   }
 
   return {
-    instantiateWasm: function(imports, receiveInstance) {
-      compiled.then(function(module) { return WebAssembly.instantiate(module, imports); })
-          .then(function(instance) { receiveInstance(instance); })
-          .catch(function(error) { console.error('Tolvarix did not start: ' + error); });
+    instantiateWasm: function (imports, receiveInstance) {
+      compiled
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports);
+        })
+        .then(function (instance) {
+          receiveInstance(instance);
+        })
+        .catch(function (error) {
+          console.error('Tolvarix did not start: ' + error);
+        });
       return {};
     },
     postRun: [started],
