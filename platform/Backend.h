@@ -127,6 +127,11 @@ struct TFormSettings {
   TNativeControl* activeControl;
 };
 void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings);
+// As soon as the form's own properties are read, before its controls are made: the window system
+// may begin to ready the window of `settings` (which name no active control yet), kept off the
+// task bar when `skipTaskbar`, so that what it has to answer before the first show comes while the
+// controls are made. ApplyFormSettings and PrepareFirstShow follow as always.
+void BeginFormWindow(TNativeControl& form, const TFormSettings& settings, bool skipTaskbar);
 // From now on `key`, pressed while the form is active, goes to form.IsShortCut and to no control.
 void AddFormShortCut(TForm& form, TKeyChord key);
 

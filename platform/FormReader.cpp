@@ -306,6 +306,7 @@ class FormBinder final : public TReader {
     }
     form_.SetName(root.name);
     SetProperties(form_, root);
+    form_.OwnPropertiesRead();
     for (const auto& child : root.children)
       ReadChild(form_, child);
     for (const auto& [property, assign] : fixups_) {

@@ -99,6 +99,13 @@ void TForm::Loaded() {
                  activeControl_ ? activeControl_->Native() : nullptr});
 }
 
+void TForm::OwnPropertiesRead() {
+  BeginFormWindow(
+      *native_,
+      {borderStyle_, formStyle_, Scaled(clientWidth_), Scaled(clientHeight_), dpi_, icon_, nullptr},
+      Application && Application->SkipTaskbar());
+}
+
 void TForm::ChangeDpi(int dpi) {
   dpi_ = dpi;
   ApplyDpi();

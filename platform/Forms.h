@@ -118,6 +118,8 @@ class TForm : public TWinControl {
   void SetProperty(const TProperty& property, const TReader& reader) override;
   // Applies the settings read to the window.
   void Loaded() override;
+  // The form's own properties are read; its controls are not made yet.
+  void OwnPropertiesRead();
 
   // A key of the whole window: pressed while the window is active, whichever control has the
   // focus, it runs `action` and reaches no control. The backend hands it over to IsShortCut.

@@ -366,7 +366,10 @@ void SetFormCaption(TNativeControl& form, std::string_view caption) {
   if (QWidget* widget = form.widget) widget->setWindowTitle(FromUtf8(caption));
 }
 
-void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
+namespace {
+
+// The window's kind, flags and size, which decide the frame the window manager puts around it.
+void ApplyWindowSettings(TNativeControl& form, const TFormSettings& settings) {
   QWidget* widget = form.widget;
   form.clientSize = QSize(settings.clientWidth, settings.clientHeight);
   form.icon = std::string(settings.icon);
@@ -385,6 +388,23 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
   } else {
     widget->setFixedSize(form.clientSize);
   }
+}
+
+}  // namespace
+
+// The native window is made now, with the flags and size it will be shown with, and the window
+// manager asked for its frame: the answer comes while the controls are made and the fonts loaded.
+void BeginFormWindow(TNativeControl& form, const TFormSettings& settings, bool skipTaskbar) {
+  QWidget* widget = form.widget;
+  if (!widget) return;
+  ApplyWindowSettings(form, settings);
+  PrepareFirstShow(form, skipTaskbar);
+  AskFrameExtents(widget->windowHandle(), form.frameQuery);
+}
+
+void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
+  QWidget* widget = form.widget;
+  ApplyWindowSettings(form, settings);
   QWidget* active = settings.activeControl ? settings.activeControl->widget.data() : nullptr;
   if (active) {
     active->setFocus();
@@ -415,7 +435,10 @@ void PrepareFirstShow(TNativeControl& form, bool skipTaskbar) {
   QWidget* widget = form.widget;
   if (!widget) return;
   widget->winId();  // the native window, so that its state can be set before it is mapped
-  if (skipTaskbar) SkipTaskbarAndPager(widget->windowHandle());
+  if (skipTaskbar && !form.keptOffTaskbar) {
+    SkipTaskbarAndPager(widget->windowHandle());
+    form.keptOffTaskbar = true;
+  }
 }
 
 // The frame's widths are the window manager's, in device pixels, while Qt's sizes of the screen and
@@ -431,7 +454,7 @@ qreal DevicePixelRatio(const QWidget* widget) {
 
 TSize FrameSize(TNativeControl& form) {
   QWidget* widget = form.widget;
-  form.frame = widget ? RequestFrameExtents(widget->windowHandle()) : QMargins();
+  form.frame = widget ? FrameExtents(widget->windowHandle(), form.frameQuery) : QMargins();
   const qreal ratio = DevicePixelRatio(widget);
   return {qRound(form.clientSize.width() * ratio) + form.frame.left() + form.frame.right(),
           qRound(form.clientSize.height() * ratio) + form.frame.top() + form.frame.bottom()};

@@ -6,12 +6,22 @@
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
 #include "platform/Controls.h"
 #include "platform/Win32Api.h"
 
 namespace tolvarix {
+
+// The frame's widths asked of the window manager and not yet read (QtX11.cpp): the sequence of the
+// read of what the manager supports, and the atoms of the request and of its answer.
+struct TFrameQuery {
+  bool asked = false;
+  unsigned int supported = 0;
+  std::uint32_t request = 0;
+  std::uint32_t extents = 0;
+};
 
 struct TNativeControl {
   // The widget; null once Qt has freed it with its parent.
@@ -24,6 +34,8 @@ struct TNativeControl {
   QSize clientSize;
   bool toolWindow = false;
   QMargins frame;
+  TFrameQuery frameQuery;
+  bool keptOffTaskbar = false;
   std::string icon;
 };
 
@@ -42,8 +54,13 @@ inline QWidget* WidgetOf(const TControl* control) {
 // other platform, the offscreen one included.
 void SkipTaskbarAndPager(QWindow* window);
 
-// On an X11 display with a window manager that tells it, the widths of the frame that the
-// manager will put around the not yet mapped `window`; zero margins otherwise.
-QMargins RequestFrameExtents(QWindow* window);
+// On an X11 display, asks the window manager for the widths of the frame it will put around the not
+// yet mapped `window`, and goes on without waiting for the answer. Does nothing on any other
+// platform.
+void AskFrameExtents(QWindow* window, TFrameQuery& query);
+// On an X11 display with a window manager that tells it, the widths of the frame that the manager
+// will put around the not yet mapped `window`, awaiting the answer to the question asked before
+// (asked now if it was not); zero margins otherwise.
+QMargins FrameExtents(QWindow* window, TFrameQuery& query);
 
 }  // namespace tolvarix

@@ -6,7 +6,7 @@
 // Implements: keeping a not yet mapped window off the task bar and the pager
 // (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER), and learning the frame the window
 // manager will draw before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that the whole
-// frame can be centred.
+// frame can be centred: asked as soon as the window is made, and read just before the map.
 // Left out: every platform but xcb, where both do nothing (no task-bar state; zero frame
 // margins), the offscreen one included, which never touches xcb; a window manager that does not
 // answer the frame request within a tenth of a second counts as one that draws no frame.
@@ -78,12 +78,12 @@ void SkipTaskbarAndPager(QWindow* window) {
   xcb_flush(connection);
 }
 
-QMargins RequestFrameExtents(QWindow* window) {
+void AskFrameExtents(QWindow* window, TFrameQuery& query) {
   xcb_connection_t* connection = X11Connection();
-  if (!connection || !window) return {};
+  if (!connection || !window) return;
   // Every request before the manager's answer goes out at once: the three atoms in one round
   // trip, then the manager's list of what it supports together with the request itself, which a
-  // manager that does not support it ignores.
+  // manager that does not support it ignores. The list is read with the answer.
   const char* const names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
                                "_NET_FRAME_EXTENTS"};
   xcb_intern_atom_cookie_t cookies[3];
@@ -97,29 +97,37 @@ QMargins RequestFrameExtents(QWindow* window) {
         xcb_intern_atom_reply(connection, cookies[index], nullptr), &std::free);
     atoms[index] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   }
-  const xcb_atom_t request = atoms[0];
-  const xcb_atom_t extents = atoms[2];
+  query.request = atoms[0];
+  query.extents = atoms[2];
   const xcb_window_t root = RootOf(connection);
-  const auto supportedCookie =
-      xcb_get_property(connection, 0, root, atoms[1], XCB_ATOM_ATOM, 0, 4096);
-  const auto id = static_cast<xcb_window_t>(window->winId());
+  query.supported =
+      xcb_get_property(connection, 0, root, atoms[1], XCB_ATOM_ATOM, 0, 4096).sequence;
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = id;
-  message.type = request;
+  message.window = static_cast<xcb_window_t>(window->winId());
+  message.type = query.request;
   xcb_send_event(connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
-  const auto supported = PropertyItems(connection, supportedCookie);
-  if (std::find(supported.begin(), supported.end(), request) == supported.end()) return {};
+  query.asked = true;
+}
+
+QMargins FrameExtents(QWindow* window, TFrameQuery& query) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection || !window) return {};
+  if (!query.asked) AskFrameExtents(window, query);
+  query.asked = false;
+  const auto supported = PropertyItems(connection, xcb_get_property_cookie_t{query.supported});
+  if (std::find(supported.begin(), supported.end(), query.request) == supported.end()) return {};
   // The manager answers by setting the property; a manager that is slow to answer costs at most
   // a tenth of a second, after which the window is placed as if it had no frame. The property is
   // read again every 50 microseconds: the answer takes the manager about a millisecond.
+  const auto id = static_cast<xcb_window_t>(window->winId());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
   while (true) {
-    const auto items = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    const auto items = Property(connection, id, query.extents, XCB_ATOM_CARDINAL, 4);
     if (items.size() == 4) {
       return QMargins(static_cast<int>(items[0]), static_cast<int>(items[2]),
                       static_cast<int>(items[1]), static_cast<int>(items[3]));

@@ -190,6 +190,8 @@ void AddFormShortCut(TForm& form, TKeyChord key) {
   if (form.Native()) TolvarixDomAddShortCut(form.Native()->element, PackChord(key));
 }
 
+void BeginFormWindow(TNativeControl&, const TFormSettings&, bool) {}
+
 void PrepareFirstShow(TNativeControl&, bool) {}
 
 // A page has no frame: the window is its client area, on a screen the size of the viewport.

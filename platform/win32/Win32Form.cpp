@@ -222,6 +222,8 @@ void ApplyFormSettings(TNativeControl& form, const TFormSettings& settings) {
 }
 
 // The program's windows keep off the task bar through the application window's style.
+void BeginFormWindow(TNativeControl&, const TFormSettings&, bool) {}
+
 void PrepareFirstShow(TNativeControl&, bool) {}
 
 TSize FrameSize(TNativeControl& form) {
