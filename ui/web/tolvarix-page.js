@@ -135,6 +135,11 @@ var Module = (function () {
         });
       return {};
     },
-    postRun: [started],
+    postRun: [
+      function () {
+        Module._main(0, 0);
+        started();
+      },
+    ],
   };
 })();
