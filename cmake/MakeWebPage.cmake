@@ -52,9 +52,17 @@ function(strip_style input output)
   file(WRITE ${output} "/* SPDX-License-Identifier: MIT */\n${text}\n")
 endfunction()
 
-file(COPY ${MODULE} ${wasm} DESTINATION ${OUTPUT_DIR}
+# Every function of the two scripts runs at the page's start: their first line asks the browser to
+# compile all of them as the script streams in, off the page's thread, rather than each on its
+# first call (a browser that does not know the comment reads it as one).
+set(compile_all "//# allFunctionsCalledOnLoad\n")
+file(COPY ${wasm} DESTINATION ${OUTPUT_DIR}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(READ ${MODULE} text)
+file(WRITE ${OUTPUT_DIR}/${module_name}.js "${compile_all}${text}")
 strip_script(${SOURCE_DIR}/tolvarix-page.js ${OUTPUT_DIR}/tolvarix-page.js)
+file(READ ${OUTPUT_DIR}/tolvarix-page.js text)
+file(WRITE ${OUTPUT_DIR}/tolvarix-page.js "${compile_all}${text}")
 strip_style(${STYLE} ${OUTPUT_DIR}/tolvarix.css)
 execute_process(COMMAND ${BASE64} --wrap=0 ${wasm} OUTPUT_VARIABLE encoded
                 RESULT_VARIABLE failed)

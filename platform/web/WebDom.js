@@ -479,12 +479,15 @@ mergeInto(LibraryManager.library, {
     return TolvarixPage.elements[handle].hidden ? 0 : 1;
   },
 
+  // The window's inner size, which the browser knows without laying the page out: the program
+  // asks for it before its form is first shown, and a layout then would be one more of the whole
+  // page before the first frame.
   TolvarixDomViewportWidth: function () {
-    return document.documentElement.clientWidth;
+    return window.innerWidth;
   },
 
   TolvarixDomViewportHeight: function () {
-    return document.documentElement.clientHeight;
+    return window.innerHeight;
   },
 
   TolvarixDomMessageBox__deps: ['$TolvarixPage'],

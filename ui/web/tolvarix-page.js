@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's start, run before the program's script (tolvarix.js) and read by it as its Module.
+// It is the first thing the page's head asks for, before the style sheet, which would hold a
+// script after it back until the sheet has loaded; the program's script is preloaded beside it.
 //
 // Served over http(s), the program's WebAssembly is tolvarix.wasm, fetched and compiled here while
 // the browser still loads tolvarix.js, as a stream, so that the browser compiles it as it arrives
@@ -133,6 +135,11 @@ var Module = (function () {
         });
       return {};
     },
-    postRun: [started],
+    postRun: [
+      function () {
+        Module._main(0, 0);
+        started();
+      },
+    ],
   };
 })();
