@@ -91,17 +91,24 @@ def scaled(seconds):
     return seconds * scale()
 
 
+def poll(probe, done=bool, timeout=10):
+    """Polls probe() until done holds of its answer, within the scaled timeout: (held, last seen)."""
+    deadline = time.monotonic() + scaled(timeout)
+    seen = probe()
+    while not done(seen):
+        if time.monotonic() > deadline:
+            return False, seen
+        time.sleep(0.02)
+        seen = probe()
+    return True, seen
+
+
 def wait_for(what, probe, timeout=10):
     """probe()'s first true answer within the scaled timeout."""
-    deadline = time.monotonic() + scaled(timeout)
-    seen = None
-    while True:
-        seen = probe()
-        if seen:
-            return seen
-        if time.monotonic() > deadline:
-            raise TimeoutError(f"{what}: not within {scaled(timeout):.0f} s; last seen {seen!r}")
-        time.sleep(0.02)
+    held, seen = poll(probe, bool, timeout)
+    if not held:
+        raise TimeoutError(f"{what}: not within {scaled(timeout):.0f} s; last seen {seen!r}")
+    return seen
 
 
 def start(name, width=800, height=600):

@@ -20,11 +20,11 @@ Usage: policy.py [--engine chromium|webkit|firefox] PAGE_DIR"""
 import html.parser
 import os
 import sys
-import time
 
+from engines import poll
 from served import HeaderServer
-from session import Checks, Page, Unsupported, engine_argument, scaled, start_browser, \
-    stop_browser, window_facts
+from session import Checks, Page, Unsupported, engine_argument, start_browser, stop_browser, \
+    window_facts
 
 checks = Checks()
 REPORTS = "/tolvarix-policy-report"
@@ -118,13 +118,9 @@ def check_quiet(browser, where, server=None):
         checks.check(f"{where}: no violation reported to the server", server.reported(), [])
 
 
-def wait_for(probe, timeout):
-    deadline = time.monotonic() + scaled(timeout)
-    seen = probe()
-    while not seen and time.monotonic() < deadline:
-        time.sleep(0.05)
-        seen = probe()
-    return seen
+def settled(probe, timeout):
+    """probe()'s first true answer within the scaled timeout, or its last answer."""
+    return poll(probe, bool, timeout)[1]
 
 
 def converts(page, facts, where):
@@ -140,11 +136,11 @@ def shows_box(page, facts, where):
     fault = next(r for r in facts["scenarios"] if r["action"] == "enter" and r["message"])
     page.type(fault["typed"])
     page.press("Enter")
-    boxes = wait_for(page.boxes, 5) or []
+    boxes = settled(page.boxes, 5) or []
     if checks.check(f"{where}: {fault['name']} opens its box", len(boxes), 1):
         checks.check(f"{where}: the box's message", page.box_message(boxes[0]), fault["message"])
         page.press("Enter")
-        checks.require(f"{where}: Enter closes the box", wait_for(lambda: not page.boxes(), 5))
+        checks.require(f"{where}: Enter closes the box", settled(lambda: not page.boxes(), 5))
 
 
 def policy_in_force(browser, where, server=None):
@@ -153,13 +149,13 @@ def policy_in_force(browser, where, server=None):
       var script = document.createElement('script');
       script.textContent = 'window.tolvarixInlineRan = true;';
       document.head.append(script);""")
-    seen = wait_for(lambda: violations(browser), 5)
+    seen = settled(lambda: violations(browser), 5)
     # Once for each policy that refuses it: the <meta> element's, and the header's when served.
     checks.check(f"{where}: an inline script is refused and counted",
                  (browser.run("return !!window.tolvarixInlineRan"),
                   sorted({v.split()[0] for v in seen or []})), (False, ["script-src-elem"]))
     if server:
-        reports = wait_for(server.reported, 5) or []
+        reports = settled(server.reported, 5) or []
         checks.check(f"{where}: the refusal is reported to the server",
                      sorted({path for path, _ in reports}), [REPORTS])
     browser.run("window.tolvarixViolations = []")
@@ -213,7 +209,7 @@ def main():
             checks.skip("served: installed and offline",
                         f"{engine} has no service workers on {server.url}")
         else:
-            checks.require("served: its worker takes control", wait_for(lambda: browser.run(
+            checks.require("served: its worker takes control", settled(lambda: browser.run(
                 "return !!navigator.serviceWorker.controller"), 15))
             if engine == "chromium":
                 errors = browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})

@@ -34,9 +34,9 @@ import sys
 import tempfile
 import time
 
+from engines import poll
 from served import HeaderServer
-from session import Checks, Page, engine_argument, scaled, start_browser, stop_browser, \
-    window_facts
+from session import Checks, Page, engine_argument, start_browser, stop_browser, window_facts
 
 checks = Checks()
 MONTH = 30 * 24 * 3600
@@ -185,16 +185,6 @@ FETCHED_THROUGH_WORKER = """
     }
     return {fetched: fetched, kept: kept};
   })();"""
-
-
-def poll(probe, done, timeout):
-    """Polls `probe` until `done` holds of what it gives; returns (held, last seen)."""
-    deadline = time.monotonic() + scaled(timeout)
-    seen = probe()
-    while not done(seen) and time.monotonic() < deadline:
-        time.sleep(0.05)
-        seen = probe()
-    return done(seen), seen
 
 
 def visit(browser, page, stamp):
