@@ -34,6 +34,7 @@ export default [
         ...globals.browser,
         LibraryManager: 'readonly',
         mergeInto: 'readonly',
+        Module: 'readonly',
         TolvarixPage: 'readonly',
         UTF8ToString: 'readonly',
         stringToUTF8: 'readonly',
