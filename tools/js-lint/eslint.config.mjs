@@ -54,6 +54,11 @@ export default [
     languageOptions: {sourceType: 'script', globals: {...globals.browser}},
   },
   {
+    // The page's build tool that runs the program under node (cmake/MakeWebPage.cmake).
+    files: ['ui/web/form-markup.js'],
+    languageOptions: {sourceType: 'commonjs', globals: {...globals.node}},
+  },
+  {
     files: ['ui/web/service-worker.js.in'],
     languageOptions: {globals: {...globals.serviceworker}},
   },
