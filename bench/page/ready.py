@@ -89,12 +89,19 @@ def mark_times(driver, url, names):
     return [when for when, _ in marks]
 
 
-def controlled(driver):
+def controlled(driver, url):
+    """Returns once a load of `url` is controlled by the page's worker. A worker whose install
+    the last clearing of the origin's storage cut short is not there for the next visit: the page
+    is visited again, every 2 s, until one is."""
     deadline = time.monotonic() + TIMEOUT
+    visited = time.monotonic()
     while not driver.execute_script("return !!(navigator.serviceWorker && "
                                     "navigator.serviceWorker.controller)"):
         if time.monotonic() > deadline:
             raise RuntimeError("the page's service worker never took control")
+        if time.monotonic() - visited > 2:
+            mark_times(driver, url, MARKS["page"])
+            visited = time.monotonic()
         time.sleep(0.05)
 
 
@@ -117,7 +124,7 @@ def measure(driver, pages, warm, loads):
             for _ in range(2):  # the first visit installs the worker; the second is controlled
                 mark_times(driver, url, MARKS[name])
             if name == "page":
-                controlled(driver)
+                controlled(driver, url)
     for _ in range(loads):
         for name, url in pages.items():
             if not warm:
