@@ -11,7 +11,7 @@
 //          control that has the focus among its elements (data-tolvarix-focus)
 //   css    the style properties the backend sets on each element (place, size, font), as rules
 //          by the element's id: the page's content policy allows no style in its markup
-//   title  the document's title
+//   title  the document's title, as the text of HTML
 // The same inputs give the same bytes. Anything the stand-in does not know, an error box, a form
 // that is not shown or output of the program's own ends the run with the reason and status 1.
 'use strict';
@@ -306,7 +306,7 @@ function run() {
       ],
     ],
   ]);
-  return {html: html(form, extra), css: css(elements), title: document.title};
+  return {html: html(form, extra), css: css(elements), title: escapeText(document.title)};
 }
 
 try {
