@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # cmake -D SOURCE_DIR=<ui/web> -D OUTPUT_DIR=<page> -D MODULE=<tolvarix.js> -D STYLE=<css>
 #       -D "ICONS=<file>|<file>..." -D VERSION=<version> -D DESCRIPTION=<text> -D BASE64=<base64>
-#       -P MakeWebPage.cmake
+#       -D NODE=<node> -P MakeWebPage.cmake
 # Writes the page into OUTPUT_DIR: index.html, which holds no script and no style of its own and
 # declares the page's content policy; the page's start (tolvarix-page.js) and style sheet
 # (tolvarix.css); the program's script with its WebAssembly beside it (tolvarix.js and
@@ -9,12 +9,16 @@
 # from a file (tolvarix-wasm.js); the icons; the web app manifest; and the service worker, which
 # keeps every file a served page needs. The folder holds nothing else.
 #
+# index.html holds the program's form as the program shows it at start, so that the page is usable
+# before the program has loaded: NODE runs the program here (form-markup.js) and its form goes into
+# the page's <main>, the style it sets into the style sheet, its caption into the title.
+#
 # The page and its worker carry one release stamp, the version and a hash of every other file's
 # name and contents: a build of other files is another release. index.html asks for its files
 # with the stamp as their query, so that no browser takes a file of another release from a cache
 # of its own (Firefox keeps style sheets by their address across pages); the worker, which keeps
 # them without it, answers them whatever their query.
-foreach(variable SOURCE_DIR OUTPUT_DIR MODULE STYLE ICONS VERSION DESCRIPTION BASE64)
+foreach(variable SOURCE_DIR OUTPUT_DIR MODULE STYLE ICONS VERSION DESCRIPTION BASE64 NODE)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "MakeWebPage.cmake: ${variable} is not set")
   endif()
@@ -64,6 +68,15 @@ strip_script(${SOURCE_DIR}/tolvarix-page.js ${OUTPUT_DIR}/tolvarix-page.js)
 file(READ ${OUTPUT_DIR}/tolvarix-page.js text)
 file(WRITE ${OUTPUT_DIR}/tolvarix-page.js "${compile_all}${text}")
 strip_style(${STYLE} ${OUTPUT_DIR}/tolvarix.css)
+execute_process(COMMAND ${NODE} ${SOURCE_DIR}/form-markup.js ${MODULE} ${wasm}
+                OUTPUT_VARIABLE form ERROR_VARIABLE reason RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "MakeWebPage.cmake: ${reason}")
+endif()
+string(JSON TOLVARIX_FORM GET "${form}" html)
+string(JSON TOLVARIX_TITLE GET "${form}" title)
+string(JSON form_style GET "${form}" css)
+file(APPEND ${OUTPUT_DIR}/tolvarix.css "${form_style}")
 execute_process(COMMAND ${BASE64} --wrap=0 ${wasm} OUTPUT_VARIABLE encoded
                 RESULT_VARIABLE failed)
 if(failed)

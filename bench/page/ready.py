@@ -4,14 +4,18 @@
 (bench/page/floor/), in Debian's headless Chromium through Selenium and the DevTools protocol.
 
 Ready is the mark `tolvarix-ready` that both pages set when their field shows 0 with the focus
-and its text selected, read as its time from the navigation's start: nothing polls. Each setting
-loads the two pages in turn, `loads` times each, and takes the medians:
+and its text selected, read as its time from the navigation's start: nothing polls. The page is
+ready with the form its markup holds, before its program runs; the page's second mark,
+`tolvarix-started`, is the moment its program has taken the page over, printed for information
+beside the floor's ready, and never the target. Each setting loads the two pages in turn, `loads`
+times each, and takes the medians:
   cold  the browser's HTTP cache, its compiled code and the origin's storage (the page's service
         worker and its cache) cleared before every load;
   warm  a returning visitor: the page visited before, its worker in control;
 at 1x and at 4x CPU throttling (Emulation.setCPUThrottlingRate). It prints each median, the ratio
 of the page to the floor, and MET or NOT MET for ratio <= 1.25; and the page's size gzipped, the
-files a served page loads, MET or NOT MET for <= 55 kB.
+files a served page loads, MET or NOT MET for <= 55 kB. Run it on cores of its own:
+`taskset -c 10,11 /usr/bin/python3 bench/page/ready.py build/web/page 20`.
 
 Usage: bench/page/ready.py PAGE_DIR [LOADS]
   PAGE_DIR  build/web/page
@@ -61,31 +65,43 @@ def start_browser(profile):
     return webdriver.Chrome(service=service, options=options)
 
 
-def ready_time(driver, url):
-    """Loads `url` and returns the mark's time in ms, once the mark is there."""
+READY = {"text": "0", "focused": True, "selected": True}
+
+
+def mark_times(driver, url, names):
+    """Loads `url` and returns the time in ms of each mark of `names`, once all are there."""
     driver.get(url)
     deadline = time.monotonic() + TIMEOUT
-    mark = None
-    while mark is None:
-        mark = driver.execute_script(
-            "var m = performance.getEntriesByName('tolvarix-ready')[0];"
-            "return m ? [m.startTime, m.detail] : null")
-        if mark is None and time.monotonic() > deadline:
-            raise RuntimeError(f"{url} set no ready mark within {TIMEOUT:.0f} s")
-        if mark is None:
+    marks = None
+    while marks is None:
+        marks = driver.execute_script(
+            "var found = arguments[0].map(function(name) {"
+            "  var m = performance.getEntriesByName(name)[0];"
+            "  return m ? [m.startTime, m.detail] : null; });"
+            "return found.indexOf(null) < 0 ? found : null", names)
+        if marks is None and time.monotonic() > deadline:
+            raise RuntimeError(f"{url} set not all of the marks {names} within {TIMEOUT:.0f} s")
+        if marks is None:
             time.sleep(0.01)
-    when, detail = mark
-    if detail != {"text": "0", "focused": True, "selected": True}:
-        raise RuntimeError(f"{url} was marked ready with its field as {detail!r}")
-    return when
+    for name, (_, detail) in zip(names, marks):
+        if detail != READY:
+            raise RuntimeError(f"{url} set {name} with its field as {detail!r}")
+    return [when for when, _ in marks]
 
 
-def controlled(driver):
+def controlled(driver, url):
+    """Returns once a load of `url` is controlled by the page's worker. A worker whose install
+    the last clearing of the origin's storage cut short is not there for the next visit: the page
+    is visited again, every 2 s, until one is."""
     deadline = time.monotonic() + TIMEOUT
+    visited = time.monotonic()
     while not driver.execute_script("return !!(navigator.serviceWorker && "
                                     "navigator.serviceWorker.controller)"):
         if time.monotonic() > deadline:
             raise RuntimeError("the page's service worker never took control")
+        if time.monotonic() - visited > 2:
+            mark_times(driver, url, MARKS["page"])
+            visited = time.monotonic()
         time.sleep(0.05)
 
 
@@ -97,20 +113,26 @@ def forget(driver, origin):
                            {"origin": origin.rstrip("/"), "storageTypes": "all"})
 
 
+MARKS = {"floor": ["tolvarix-ready"], "page": ["tolvarix-ready", "tolvarix-started"]}
+
+
 def measure(driver, pages, warm, loads):
-    times = {name: [] for name in pages}
+    """The medians of each page's marks, as {page: {mark: ms}}."""
+    times = {name: {mark: [] for mark in MARKS[name]} for name in pages}
     if warm:
         for name, url in pages.items():
             for _ in range(2):  # the first visit installs the worker; the second is controlled
-                ready_time(driver, url)
+                mark_times(driver, url, MARKS[name])
             if name == "page":
-                controlled(driver)
+                controlled(driver, url)
     for _ in range(loads):
         for name, url in pages.items():
             if not warm:
                 forget(driver, url)
-            times[name].append(ready_time(driver, url))
-    return {name: statistics.median(values) for name, values in times.items()}
+            for mark, when in zip(MARKS[name], mark_times(driver, url, MARKS[name])):
+                times[name][mark].append(when)
+    return {name: {mark: statistics.median(values) for mark, values in marks.items()}
+            for name, marks in times.items()}
 
 
 def served_size(page_dir):
@@ -148,13 +170,20 @@ def main():
         floor_server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
 
-    print(f"ready, median of {loads} loads (ms from the navigation's start)")
+    print(f"tolvarix-ready: the field shows 0, focused and selected; median of {loads} loads "
+          "(ms from the navigation's start)")
     print(f"{'setting':10} {'floor':>8} {'page':>8} {'ratio':>7}")
     for setting, medians in results:
-        ratio = medians["page"] / medians["floor"]
+        floor, page = medians["floor"]["tolvarix-ready"], medians["page"]["tolvarix-ready"]
+        ratio = page / floor
         verdict = "MET" if ratio <= RATIO_TARGET else "NOT MET"
-        print(f"{setting:10} {medians['floor']:8.1f} {medians['page']:8.1f} {ratio:7.2f}  "
-              f"{verdict} (<= {RATIO_TARGET})")
+        print(f"{setting:10} {floor:8.1f} {page:8.1f} {ratio:7.2f}  {verdict} (<= {RATIO_TARGET})")
+    print("tolvarix-started: the program has taken the page over, against the floor's ready; "
+          "for information, no target")
+    print(f"{'setting':10} {'floor':>8} {'page':>8} {'ratio':>7}")
+    for setting, medians in results:
+        floor, page = medians["floor"]["tolvarix-ready"], medians["page"]["tolvarix-started"]
+        print(f"{setting:10} {floor:8.1f} {page:8.1f} {page / floor:7.2f}")
     sizes = served_size(page_dir)
     served = sum(size for name, size in sizes.items() if name != "tolvarix-wasm.js")
     print("size gzipped: " + ", ".join(f"{name} {size}" for name, size in sizes.items()))

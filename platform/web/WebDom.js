@@ -462,11 +462,21 @@ mergeInto(LibraryManager.library, {
   },
 
   // Shows the form and gives the focus to its active control, as a window's activation does.
+  // The first form shown takes the place of the form the page's markup shows until then, in the
+  // same task: the page's start (ui/web/tolvarix-page.js) gives its field the text and selection
+  // the person left there, after the focus, and then what it held for the program, as the same
+  // events, to the handlers above.
   TolvarixDomShow__deps: ['$TolvarixPage'],
   TolvarixDomShow: function (handle) {
     var form = TolvarixPage.elements[handle];
+    var handOver = typeof Module !== 'undefined' && Module.tolvarixHandOver;
+    if (handOver) {
+      Module.tolvarixHandOver = null;
+      handOver.take(form);
+    }
     form.hidden = false;
     if (form.tolvarixActive && !TolvarixPage.openBox) form.tolvarixActive.focus();
+    if (handOver) handOver.give(form);
   },
 
   TolvarixDomHide__deps: ['$TolvarixPage'],

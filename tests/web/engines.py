@@ -31,6 +31,8 @@
     browser.viewport(width, height, scale=1, touch=False), browser.viewport(None)
                                    sets the page's viewport (None: back to the window's)
     browser.forced_colors(on)      emulates `forced-colors: active` (or stops)
+    browser.javascript(on)         the page's JavaScript off (False) or back on; the driver's own
+                                   scripts still run
     browser.screenshot(path, clip=None)
                                    the viewport, or its (x, y, width, height) CSS pixels, as PNG
     browser.new_tab(), browser.close_tab()      a tab to the front, closed back to the last
@@ -314,6 +316,9 @@ class Chromium(SeleniumBrowser):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "forced-colors", "value": "active" if on else ""}]})
 
+    def javascript(self, on):
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": not on})
+
     def quit(self):
         self.driver.quit()
         shutil.rmtree(self.profile, ignore_errors=True)
@@ -415,6 +420,9 @@ class WebKit(SeleniumBrowser):
 
     def forced_colors(self, on):
         raise Unsupported("WebKitGTK cannot emulate forced-colors, and has no forced-colours mode")
+
+    def javascript(self, on):
+        raise Unsupported("WebKitWebDriver cannot turn a page's JavaScript off")
 
     def quit(self):
         try:
@@ -585,6 +593,13 @@ class Firefox:
         self._call("quit")
         self.bridge.wait(timeout=scaled(30))
         self._launch({"browser.display.document_color_use": 2} if on else {})
+
+    def javascript(self, on):
+        """Firefox itself is started again, on its profile, with the page's JavaScript off (its
+        preference javascript.enabled), or back as it was."""
+        self._call("quit")
+        self.bridge.wait(timeout=scaled(30))
+        self._launch({} if on else {"javascript.enabled": False})
 
     def screenshot(self, path, clip=None):
         self._call("screenshot", path=path, clip=clip and dict(zip(("x", "y", "width", "height"),

@@ -152,13 +152,15 @@ class Page:
         self.paths = None
         self.open()
 
-    def open(self, timeout=10):
-        """Loads the page and waits for the field to take the focus. The time to that, in ms:
-        where the engine runs no script before the page's, the moment a poll saw it (a bound)."""
+    def open(self, timeout=10, started=True):
+        """Loads the page and waits for the field to take the focus, and then, unless `started`
+        is False, for the program to take the page over from its markup (the mark
+        tolvarix-started). The time to the field's focus, in ms: where the engine runs no script
+        before the page's, the moment a poll saw it (a bound)."""
         self.browser.open(self.url)
-        return self.wait_ready(timeout)
+        return self.wait_ready(timeout, started)
 
-    def wait_ready(self, timeout=10):
+    def wait_ready(self, timeout=10, started=True):
         browser = self.browser
         if browser.watches_ready:
             ready = wait_for(f"the field of {self.url} to take the focus",
@@ -167,8 +169,22 @@ class Page:
             ready = wait_for(f"the field of {self.url} to take the focus", lambda: browser.run(
                 "var f = document.activeElement;"
                 "return f && f.tagName === 'INPUT' ? performance.now() : null"), timeout)
+        if started:
+            self.wait_started(timeout)
         self.find_controls()
         return ready
+
+    def marked(self, name):
+        """The detail of the page's performance mark `name`, or None while it has none."""
+        return self.browser.run("var m = performance.getEntriesByName(arguments[0])[0];"
+                                " return m ? m.detail : null", name)
+
+    def has_started(self):
+        return self.marked("tolvarix-started") is not None
+
+    def wait_started(self, timeout=10):
+        wait_for(f"the program of {self.url} to take the page over (tolvarix-started)",
+                 self.has_started, timeout)
 
     PATH = """
         var path = [];

@@ -24,7 +24,7 @@ It prints the timeline: which visit after the copy brought B.
 In an engine without service workers on http://127.0.0.1 the runs are counted skips.
 
 Usage: update.py [--engine chromium|webkit|firefox] PAGE_DIR UI_WEB_DIR MAKE_WEB_PAGE_CMAKE CMAKE
-                 BASE64"""
+                 BASE64 NODE"""
 import hashlib
 import os
 import re
@@ -59,7 +59,7 @@ def wasm_with_section(data, name, payload):
     return data + b"\x00" + leb(len(body)) + body
 
 
-def make_release(label, page_dir, ui_web, make_page, cmake, base64, work):
+def make_release(label, page_dir, ui_web, make_page, cmake, base64, node, work):
     """Builds release `label` of the page into work/<label>/page and returns its folder."""
     root = os.path.join(work, label)
     sources = os.path.join(root, "ui-web")
@@ -78,9 +78,11 @@ def make_release(label, page_dir, ui_web, make_page, cmake, base64, work):
         with open(os.path.join(ui_web, name), "rb") as file:
             data = file.read()
         suffix = next((s for s in marks if name.endswith(s)), None)
-        if suffix is None:
+        if name == "form-markup.js":
+            pass  # the tool that writes the program's form into the page, as it is
+        elif suffix is None:
             continue  # not a file of the page (CMakeLists.txt)
-        if marks[suffix] is None:  # JSON: a member of its own, which browsers ignore
+        elif marks[suffix] is None:  # JSON: a member of its own, which browsers ignore
             data = data.replace(b"{", f'{{"tolvarix_release": "{label}",'.encode(), 1)
         else:
             data += marks[suffix].encode()
@@ -116,7 +118,7 @@ def make_release(label, page_dir, ui_web, make_page, cmake, base64, work):
     subprocess.run([cmake, f"-DSOURCE_DIR={sources}", f"-DOUTPUT_DIR={out}",
                     f"-DMODULE={module}", f"-DSTYLE={style}", f"-DICONS={'|'.join(icons)}",
                     f"-DVERSION={version}", f"-DDESCRIPTION={description}",
-                    f"-DBASE64={base64}", "-P", make_page], check=True)
+                    f"-DBASE64={base64}", f"-DNODE={node}", "-P", make_page], check=True)
     return out
 
 
@@ -278,15 +280,15 @@ def run(engine, name, headers, dated, releases, facts):
 
 def main():
     engine, arguments = engine_argument(__doc__)
-    if len(arguments) != 5:
+    if len(arguments) != 6:
         print(__doc__)
         return 2
-    page_dir, ui_web, make_page, cmake, base64 = arguments
+    page_dir, ui_web, make_page, cmake, base64, node = arguments
     facts = window_facts()
     work = tempfile.mkdtemp(prefix="tolvarix-releases-")
     try:
         releases = [make_release(label, os.path.abspath(page_dir), ui_web, make_page, cmake,
-                                 base64, work) for label in "AB"]
+                                 base64, node, work) for label in "AB"]
         differ = [n for n in os.listdir(releases[0])
                   if digests(releases[0])[n] == digests(releases[1]).get(n)]
         checks.check("every file of B differs from A's", differ, [])

@@ -34,6 +34,7 @@ export default [
         ...globals.browser,
         LibraryManager: 'readonly',
         mergeInto: 'readonly',
+        Module: 'readonly',
         TolvarixPage: 'readonly',
         UTF8ToString: 'readonly',
         stringToUTF8: 'readonly',
@@ -51,6 +52,11 @@ export default [
   {
     files: ['ui/web/**/*.js', 'ui/web/**/*.js.in'],
     languageOptions: {sourceType: 'script', globals: {...globals.browser}},
+  },
+  {
+    // The page's build tool that runs the program under node (cmake/MakeWebPage.cmake).
+    files: ['ui/web/form-markup.js'],
+    languageOptions: {sourceType: 'commonjs', globals: {...globals.node}},
   },
   {
     files: ['ui/web/service-worker.js.in'],
