@@ -43,4 +43,4 @@ printf '%-46s %8.2f ms\n' "Qt loaded, alone:" "$load_alone" \
   "Qt loaded, then FcInit on the same thread:" "$serial" \
   "Qt loaded and FcInit done, on two threads:" "$fonts"
 awk -v s="$serial" -v f="$fonts" 'BEGIN {
-  printf "%-46s %+8.2f ms (%s)\n", "the thread saves:", s - f, (s > f ? "it pays" : "it does not pay") }'
+  printf "%-46s %+8.2f ms (%s)\n", "the thread saves:", s - f, (f < s ? "it pays" : "it does not pay") }'
