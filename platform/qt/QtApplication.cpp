@@ -122,6 +122,7 @@ int RunBackend(int argc, char** argv, const std::function<int(const TEntryArgume
   TWarmStart warmStart(argc, argv);
   QApplication qt(argc, argv);
   warmStart.ApplicationMade();
+  const TFontDatabaseFill fonts;
   // The program ends when its main form closes, whatever kind of window that is.
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop entry the window belongs to, for its icon and name in the desktop's lists.

@@ -10,7 +10,9 @@
 // from the directory and with the flags Qt would load it from and with, while Qt reads its
 // environment and its plugins' metadata. Both threads are joined as soon as the QApplication is
 // made, before the program makes its first widget; what a thread has not done, Qt does itself as
-// it would have anyway, and a plugin loaded twice is loaded once.
+// it would have anyway, and a plugin loaded twice is loaded once. Then, with the QApplication
+// made, Qt's own font database is filled on a third thread (QFontDatabase is thread-safe) while
+// the program reads its form and makes its first widgets; the QApplication outlives that thread.
 // Left out: the plugin when the user chose another platform or the plugins' place
 // (QT_QPA_PLATFORM, -platform, QT_PLUGIN_PATH, -platformpluginpath), or a build of the program
 // with plugins of its own beside it: then Qt alone finds its plugin. The session-bus connection
@@ -24,6 +26,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <filesystem>
 #include <string_view>
@@ -84,5 +87,9 @@ void TWarmStart::ApplicationMade() {
   if (plugin_.joinable()) plugin_.join();
   if (fonts_.joinable()) fonts_.join();
 }
+
+// Every function of QFontDatabase may be called from any thread; the first one fills the database
+// from the platform's fonts, as the first font a widget needs would.
+TFontDatabaseFill::TFontDatabaseFill() : thread_([] { QFontDatabase::families(); }) {}
 
 }  // namespace tolvarix

@@ -24,4 +24,15 @@ class TWarmStart {
   std::thread plugin_;
 };
 
+// Qt's font database filled on a thread of its own while the program reads its form and makes its
+// first widgets, which wait for it at their first font. Made once the QApplication is, and gone,
+// its thread joined, before the QApplication is.
+class TFontDatabaseFill {
+ public:
+  TFontDatabaseFill();
+
+ private:
+  std::jthread thread_;
+};
+
 }  // namespace tolvarix
