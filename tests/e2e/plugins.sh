@@ -9,7 +9,6 @@ program=$(realpath "$1")
 source "$(dirname "$0")/session.sh"
 window_facts || exit 1
 start_desktop || exit 1
-scale=${TOLVARIX_TIMEOUT_SCALE:-1}
 system_plugins=$(realpath "$2")
 mkdir -p "$work/plugins/platforms"
 # A copy, not a link: a link would map as the file it names.
@@ -20,24 +19,27 @@ mapped_plugins() {
   awk '$6 ~ /\/platforms\/libq[^/]*\.so/ {print $6}' "/proc/$1/maps" 2>/dev/null | sort -u
 }
 
-# Starts the program with the settings given, waits until the plugin named by `awaited` is mapped
-# (and, on X, the window is up: Qt has then loaded its plugin), and checks that exactly `expected`
-# is mapped.
+# Whether process $1 has mapped the plugin $2 (and, on X, its window is up: Qt has then loaded its
+# plugin), or has ended: either way there is nothing more to wait for. Prints what is mapped.
+plugin_settled() {  # pid awaited
+  local seen
+  seen=$(mapped_plugins "$1")
+  echo "$seen"
+  if grep -qx -- "$2" <<<"$seen"; then
+    [[ $2 != */libqxcb.so ]] && return 0
+    xdotool search --pid "$1" --onlyvisible --name "^$caption\$" >/dev/null 2>&1 && return 0
+  fi
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# Starts the program with the settings given, waits until the plugin named by `awaited` is mapped,
+# and checks that exactly `expected` is mapped.
 run_case() {  # name awaited expected env...
   local name=$1 awaited=$2 expected=$3 seen=""
   shift 3
   env -u QT_PLUGIN_PATH "$@" "$program" >"$work/program.log" 2>&1 &
   local pid=$!
-  local deadline=$((SECONDS + 20 * scale))
-  while ((SECONDS < deadline)); do
-    seen=$(mapped_plugins "$pid")
-    if grep -qx -- "$awaited" <<<"$seen"; then
-      [[ $awaited != */libqxcb.so ]] && break
-      xdotool search --pid "$pid" --onlyvisible --name "^$caption\$" >/dev/null 2>&1 && break
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  wait_until "$name: $awaited mapped" plugin_settled "$pid" "$awaited"
   seen=$(mapped_plugins "$pid")
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
