@@ -4,7 +4,8 @@
 (bench/page/floor/), in Debian's headless Chromium through Selenium and the DevTools protocol.
 
 Ready is the mark `tolvarix-ready` that both pages set when their field shows 0 with the focus
-and its text selected, read as its time from the navigation's start: nothing polls. The page is
+and its text selected, their style sheet loaded, read as its time from the navigation's start:
+nothing polls. A mark set before the sheet has come is an error, as the page could not show yet. The page is
 ready with the form its markup holds, before its program runs; the page's second mark,
 `tolvarix-started`, is the moment its program has taken the page over, printed for information
 beside the floor's ready, and never the target. Each setting loads the two pages in turn, `loads`
@@ -65,7 +66,7 @@ def start_browser(profile):
     return webdriver.Chrome(service=service, options=options)
 
 
-READY = {"text": "0", "focused": True, "selected": True}
+READY = {"text": "0", "focused": True, "selected": True, "styled": True}
 
 
 def mark_times(driver, url, names):

@@ -9,8 +9,8 @@ It checks:
 - the form as index.html serves it is the program's own: once the program has taken over, its
   form has the same elements with the same names, captions, hints, pressed state and text, each
   in the same place;
-- the page is ready (the mark tolvarix-ready: the field shows its text, focused and selected)
-  before the program runs, and the program then takes over (tolvarix-started);
+- the page is ready (the mark tolvarix-ready: the field shows its text, focused and selected,
+  with the style sheet loaded) before the program runs, and the program then takes over (tolvarix-started);
 - typing, Enter, clicks and shortcuts sent before the program has started give exactly what the
   same input gives once it has: the field's text and selection, the buttons down, the boxes and
   where the focus is, for each sequence of a small table, compared with the same sequence on a
@@ -241,7 +241,8 @@ def before_and_after(held, facts, page_dir, source, live_url, table):
     ready = page.marked("tolvarix-ready")
     checks.check(f"{where}: ready before the program starts",
                  (ready, page.has_started()),
-                 ({"text": facts["field_start_text"], "focused": True, "selected": True}, False))
+                 ({"text": facts["field_start_text"], "focused": True, "selected": True,
+                   "styled": True}, False))
     before = page.browser.run(FORM_PARTS)
     checks.check(f"{where}: the form shown is index.html's", without_place(before),
                  served_markup(page_dir))

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The page's start, run before the program's script (tolvarix.js) and read by it as its Module.
-// It is the first thing the page's head asks for, before the style sheet, which would hold a
-// script after it back until the sheet has loaded; the program's script is preloaded beside it.
+// Both are deferred: the browser reads the whole document while it fetches them and the style
+// sheet, and runs them in order once the document is read and the sheet has come (a style sheet
+// holds every script after it back until it has loaded), so that when this script runs, the form
+// can be shown as it is. A script that held the parser would be worse: the page's policy is a
+// <meta> element, and with one Chromium looks no further ahead while a script holds the parser.
 //
 // The page is usable before the program runs. index.html holds the program's form as the program
 // shows it at start (written by the program itself when the page was built, form-markup.js); as
-// soon as the document is read, the field of that form takes the focus with its text selected,
-// and the mark `tolvarix-ready` says so. Until the program has started, typing edits that field as
+// soon as this script runs, the field of that form takes the focus with its text selected, and the
+// mark `tolvarix-ready` says so, with whether the style sheet is there (it always is by then). Until the program has started, typing edits that field as
 // it would edit the program's (whose key-press handler changes only Enter), and what needs the
 // program is held here, in order: Enter, the form's shortcuts and clicks on its buttons, each with
 // the field as it was then, and once one is held, the typing after it too. When the program shows
@@ -16,9 +19,10 @@
 // program has taken over. The page's style sheet shows the markup's form only once this script
 // has marked the page (html.tolvarix-scripted): without scripts, the noscript text alone shows.
 //
-// Served over http(s), the program's WebAssembly is tolvarix.wasm, fetched and compiled here while
-// the browser still loads tolvarix.js, as a stream, so that the browser compiles it as it arrives
-// and keeps the compiled code for the next visit. Opened from a file, where the browser fetches
+// Served over http(s), the program's WebAssembly is tolvarix.wasm, fetched and compiled here once
+// the markup's form is ready (before, the fetch would only compete with what the form needs), as a
+// stream, so that the browser compiles it as it arrives and keeps the compiled code for the next
+// visit. Opened from a file, where the browser fetches
 // nothing, the same bytes come from tolvarix-wasm.js, a script that holds them as text. Nothing
 // here is inline in the page, and nothing fetches a data: URL: the page runs under a strict
 // content policy.
@@ -30,8 +34,13 @@
 'use strict';
 var Module = (function () {
   var served = location.protocol === 'http:' || location.protocol === 'https:';
-  var compiled = served ? compileServed() : compileFromFile();
+  var compiled = null;
   document.documentElement.classList.add('tolvarix-scripted');
+
+  function compile() {
+    if (!compiled) compiled = served ? compileServed() : compileFromFile();
+    return compiled;
+  }
 
   function compileServed() {
     var response = fetch('tolvarix.wasm');
@@ -199,14 +208,12 @@ var Module = (function () {
     field.focus();
     field.setSelectionRange(0, field.value.length, 'forward');
     whenSelected(field, 'tolvarix-ready');
+    compile();
   }
 
-  // Read before the deferred program script runs.
-  document.addEventListener('readystatechange', function shown() {
-    if (document.readyState === 'loading') return;
-    document.removeEventListener('readystatechange', shown);
-    if (holding) showMarkup();
-  });
+  // The document is read by now, and the program's script, which comes after this one, has not
+  // run.
+  showMarkup();
 
   // The default action of a held key once its event has gone to the program unprevented: what the
   // browser does for a real key, where the program leaves it to the browser.
@@ -333,6 +340,12 @@ var Module = (function () {
     return field.selectionStart === 0 && field.selectionEnd === field.value.length;
   }
 
+  // Whether the page's style sheet has loaded, so that the form shows as it is meant to.
+  function isStyled() {
+    var link = document.querySelector('link[rel="stylesheet"]');
+    return !!link && !!link.sheet;
+  }
+
   function mark(name, field, then) {
     var isField = !!field && field.tagName === 'INPUT';
     performance.mark(name, {
@@ -340,6 +353,7 @@ var Module = (function () {
         text: isField ? field.value : null,
         focused: isField && document.activeElement === field,
         selected: isField && isSelected(field),
+        styled: isStyled(),
       },
     });
     if (then) then();
@@ -367,10 +381,12 @@ var Module = (function () {
     document.head.append(manifest);
     if (!('serviceWorker' in navigator)) return;
     // The worker's script is always asked of the server, never of the browser's HTTP cache. The
-    // worker looks for a new release on every visit; one that has come waits for this page.
+    // worker is asked to look for a new release on every visit, now that the page has what it
+    // needs to start; one that has come waits for this page.
     navigator.serviceWorker
       .register('service-worker.js', {updateViaCache: 'none'})
       .then(function (registration) {
+        if (registration.active) registration.active.postMessage('look-for-release');
         function takeOver(worker) {
           if (worker && worker.state === 'installed') worker.postMessage('take-over');
         }
@@ -392,7 +408,7 @@ var Module = (function () {
   return {
     tolvarixHandOver: handOver,
     instantiateWasm: function (imports, receiveInstance) {
-      compiled
+      compile()
         .then(function (module) {
           return WebAssembly.instantiate(module, imports);
         })
