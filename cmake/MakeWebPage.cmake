@@ -15,7 +15,7 @@
 #
 # The page and its worker carry one release stamp, the version and a hash of every other file's
 # name and contents: a build of other files is another release. index.html asks for its files
-# with the stamp as their query, so that no browser takes a file of another release from a cache
+# (and the page's start for the program's script) with the stamp as their query, so that no browser takes a file of another release from a cache
 # of its own (Firefox keeps style sheets by their address across pages); the worker, which keeps
 # them without it, answers them whatever their query.
 foreach(variable SOURCE_DIR OUTPUT_DIR MODULE STYLE ICONS VERSION DESCRIPTION BASE64 NODE)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page's start, run before the program's script (tolvarix.js) and read by it as its Module.
-// Both are deferred: the browser reads the whole document while it fetches them and the style
-// sheet, and runs them in order once the document is read and the sheet has come (a style sheet
-// holds every script after it back until it has loaded), so that when this script runs, the form
-// can be shown as it is. A script that held the parser would be worse: the page's policy is a
-// <meta> element, and with one Chromium looks no further ahead while a script holds the parser.
+// The page's start, which loads the program's script (tolvarix.js) and is read by it as its
+// Module. It is deferred: the browser reads the whole document while it fetches this script and
+// the style sheet, and runs it once the document is read and the sheet has come (a style sheet
+// holds every script after it back until it has loaded), so that when it runs, the form can be
+// shown as it is. A script that held the parser would be worse: the page's policy is a <meta>
+// element, and with one Chromium looks no further ahead while a script holds the parser.
 //
 // The page is usable before the program runs. index.html holds the program's form as the program
 // shows it at start (written by the program itself when the page was built, form-markup.js); as
@@ -19,8 +19,7 @@
 // program has taken over. The page's style sheet shows the markup's form only once this script
 // has marked the page (html.tolvarix-scripted): without scripts, the noscript text alone shows.
 //
-// Served over http(s), the program's WebAssembly is tolvarix.wasm, fetched and compiled here once
-// the markup's form is ready (before, the fetch would only compete with what the form needs), as a
+// Served over http(s), the program's WebAssembly is tolvarix.wasm, fetched and compiled here as a
 // stream, so that the browser compiles it as it arrives and keeps the compiled code for the next
 // visit. Opened from a file, where the browser fetches
 // nothing, the same bytes come from tolvarix-wasm.js, a script that holds them as text. Nothing
@@ -208,12 +207,15 @@ var Module = (function () {
     field.focus();
     field.setSelectionRange(0, field.value.length, 'forward');
     whenSelected(field, 'tolvarix-ready');
-    compile();
   }
 
-  // The document is read by now, and the program's script, which comes after this one, has not
-  // run.
+  // The document is read by now. Only once the form is ready does the page ask for the program,
+  // its script and its WebAssembly: before, they would only compete with what the form needs.
   showMarkup();
+  compile();
+  var program = document.createElement('script');
+  program.src = 'tolvarix.js?' + document.documentElement.getAttribute('data-release');
+  document.head.append(program);
 
   // The default action of a held key once its event has gone to the program unprevented: what the
   // browser does for a real key, where the program leaves it to the browser.
