@@ -90,7 +90,6 @@ var Module = (function () {
   // What needs the program, in order, and the field as it was when the first of it came.
   var held = [];
   var before = null;
-  var holding = true;
   var kChordCtrl = 0x400;
 
   // The key with its modifiers as one number, as WebDom.js's keyOf writes it (WebDom.h).
@@ -293,7 +292,6 @@ var Module = (function () {
   // shown, before its field takes the focus; `give` right after that focus.
   var handOver = {
     take: function (form) {
-      holding = false;
       listeners.forEach(function (listener) {
         listener[0].removeEventListener(listener[1], listener[2], true);
       });
