@@ -307,9 +307,12 @@ var Module = (function () {
       if (!handOver.state) return;
       var elements = [form].concat(Array.prototype.slice.call(form.querySelectorAll('*')));
       var target = elements[focusAt];
-      if (handOver.changed && target && target.tagName === 'INPUT') {
+      // The selection goes over even when nothing changed: the program selects its field's text
+      // as the field gets the focus event, which a page without the browser's focus gets only
+      // once it has the focus back, and until then the field would show a caret.
+      if (target && target.tagName === 'INPUT') {
         var state = handOver.state;
-        target.value = state.text;
+        if (handOver.changed) target.value = state.text;
         target.setSelectionRange(state.start, state.end, state.direction);
       }
       held.splice(0).forEach(function (item) {
