@@ -16,11 +16,12 @@ times each, and takes the medians:
 at 1x and at 4x CPU throttling (Emulation.setCPUThrottlingRate). It prints each median, the ratio
 of the page to the floor, and MET or NOT MET for ratio <= 1.25; and the page's size gzipped, the
 files a served page loads, MET or NOT MET for <= 55 kB. Run it on cores of its own:
-`taskset -c 10,11 /usr/bin/python3 bench/page/ready.py build/web/page 20`.
+`taskset -c 10,11 /usr/bin/python3 bench/page/ready.py build/web/page`.
 
 Usage: bench/page/ready.py PAGE_DIR [LOADS]
   PAGE_DIR  build/web/page
-  LOADS     loads of each page per setting (default 20)
+  LOADS     loads of each page per setting (default 60: single warm loads at 4x spread from
+            15 to 55 ms for both pages, and medians of 20 moved by up to 0.2 between runs)
 Exits 0 whatever the figures, 2 on a usage error."""
 import functools
 import gzip
@@ -150,7 +151,7 @@ def main():
         print(__doc__)
         return 2
     page_dir = os.path.abspath(sys.argv[1])
-    loads = int(sys.argv[2]) if len(sys.argv) == 3 else 20
+    loads = int(sys.argv[2]) if len(sys.argv) == 3 else 60
     page_server, page_url = serve(page_dir)
     floor_server, floor_url = serve(FLOOR_DIR)
     pages = {"floor": floor_url, "page": page_url}
