@@ -3,22 +3,25 @@
 // steps the program must take one after the other: Qt itself takes the same steps later, with the
 // same inputs, and then finds them done. For QtApplication.cpp (QtWarmStart.h).
 //
-// Implements: fontconfig's initialisation (FcInit: reading the configuration files and the font
-// caches, which Qt's font database does first at the first use of a font, with the same default
-// configuration and environment), run while the QApplication loads its platform plugin and
-// connects to the display; and the loading of the xcb platform plugin with the libraries it needs,
-// from the directory and with the flags Qt would load it from and with, while Qt reads its
-// environment and its plugins' metadata. Both threads are joined as soon as the QApplication is
-// made, before the program makes its first widget; what a thread has not done, Qt does itself as
-// it would have anyway, and a plugin loaded twice is loaded once. Then, with the QApplication
-// made, Qt's own font database is filled on a third thread (QFontDatabase is thread-safe) while
-// the program reads its form and makes its first widgets; the QApplication outlives that thread.
+// Implements: the C library's locale set from the environment, which the QApplication does first,
+// before any thread begins; fontconfig's initialisation (FcInit: reading the configuration files
+// and the font caches, which Qt's font database does first at the first use of a font, with the
+// same default configuration and environment), run while the QApplication loads its platform
+// plugin and connects to the display; and the loading of the xcb platform plugin with the
+// libraries it needs, from the directory and with the flags Qt would load it from and with, while
+// Qt reads its environment and its plugins' metadata. Both threads are joined as soon as the
+// QApplication is made, before the program makes its first widget; what a thread has not done, Qt
+// does itself as it would have anyway, and a plugin loaded twice is loaded once. Then, with the
+// QApplication made, Qt's own font database is filled on a third thread (QFontDatabase is
+// thread-safe) while the program reads its form and makes its first widgets; the QApplication
+// outlives that thread.
 // Left out: the plugin when the user chose another platform or the plugins' place
 // (QT_QPA_PLATFORM, -platform, QT_PLUGIN_PATH, -platformpluginpath), or a build of the program
 // with plugins of its own beside it: then Qt alone finds its plugin. The session-bus connection
-// Qt's accessibility bridge opens at the first change of a widget: made on a thread, it would have
-// to begin while the QApplication is being made, since the program changes its first widget at
-// once, and Qt's bus code reads the application object the constructor is then writing.
+// Qt's accessibility bridge opens when the first field is made: Qt does not document
+// QDBusConnection::sessionBus as safe to call from another thread, and Qt holds back the delivery
+// of messages on a connection the main thread opens until its event loop runs, which a
+// connection opened on another thread would not have.
 #include "platform/qt/QtWarmStart.h"
 
 #include <dlfcn.h>
@@ -28,6 +31,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <clocale>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -69,6 +73,11 @@ QString DefaultPlatformPlugin(int argc, char** argv) {
 }  // namespace
 
 TWarmStart::TWarmStart(int argc, char** argv) {
+  // The QApplication's first step sets the C library's locale from the environment; setlocale may
+  // not run while another thread reads the locale, as fontconfig does when it reads numbers in its
+  // configuration, so it runs here first, and the locale's files are mapped while the process
+  // still has one thread. Qt's own call then finds the same locale loaded.
+  std::setlocale(LC_ALL, "");
   fonts_ = std::thread([] { FcInit(); });
   const QString plugin = DefaultPlatformPlugin(argc, argv);
   if (!plugin.isEmpty()) {
