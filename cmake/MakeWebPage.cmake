@@ -15,9 +15,10 @@
 #
 # The page and its worker carry one release stamp, the version and a hash of every other file's
 # name and contents: a build of other files is another release. index.html asks for its files
-# (and the page's start for the program's script) with the stamp as their query, so that no browser takes a file of another release from a cache
-# of its own (Firefox keeps style sheets by their address across pages); the worker, which keeps
-# them without it, answers them whatever their query.
+# (and the page's start for the program's script) with the stamp as their query, so that no
+# browser takes a file of another release from a cache of its own (Firefox keeps style sheets by
+# their address across pages); the worker, which keeps them without it, answers them whatever
+# their query.
 foreach(variable SOURCE_DIR OUTPUT_DIR MODULE STYLE ICONS VERSION DESCRIPTION BASE64 NODE)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "MakeWebPage.cmake: ${variable} is not set")

@@ -7,9 +7,10 @@ median over the rounds of each page's ratio to its floor.
 
 One browser per page because in one browser the pages are not alike: all of them are served from
 127.0.0.1, one site, and with three or four of them in one browser a returning visit took up to
-twice as long as with the page alone beside the floor, most of all for the later origins. Rounds because the floor itself moves from run to run: only a ratio
-measured beside its floor in one run means anything, and a difference of a few hundredths is
-within one run's noise. Run it on cores of its own:
+twice as long as with the page alone beside the floor, most of all for the later origins. Rounds
+because the floor itself moves from run to run: only a ratio measured beside its floor in one run
+means anything, and a difference of a few hundredths is within one run's noise. Run it on cores
+of its own:
 `taskset -c 10,11 /usr/bin/python3 bench/page/compare.py 20 3 build/web/page /tmp/variant ...`.
 
 Usage: bench/page/compare.py LOADS ROUNDS PAGE_DIR...

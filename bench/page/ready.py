@@ -5,11 +5,11 @@
 
 Ready is the mark `tolvarix-ready` that both pages set when their field shows 0 with the focus
 and its text selected, their style sheet loaded, read as its time from the navigation's start:
-nothing polls. A mark set before the sheet has come is an error, as the page could not show yet. The page is
-ready with the form its markup holds, before its program runs; the page's second mark,
-`tolvarix-started`, is the moment its program has taken the page over, printed for information
-beside the floor's ready, and never the target. Each setting loads the two pages in turn, `loads`
-times each, and takes the medians:
+nothing polls. A mark set before the sheet has come is an error, as the page could not show yet.
+The page is ready with the form its markup holds, before its program runs; the page's second
+mark, `tolvarix-started`, is the moment its program has taken the page over, printed for
+information beside the floor's ready, and never the target. Each setting loads the two pages in
+turn, `loads` times each, and takes the medians:
   cold  the browser's HTTP cache, its compiled code and the origin's storage (the page's service
         worker and its cache) cleared before every load;
   warm  a returning visitor: the page visited before, its worker in control;

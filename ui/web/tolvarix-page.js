@@ -9,8 +9,9 @@
 // The page is usable before the program runs. index.html holds the program's form as the program
 // shows it at start (written by the program itself when the page was built, form-markup.js); as
 // soon as this script runs, the field of that form takes the focus with its text selected, and the
-// mark `tolvarix-ready` says so, with whether the style sheet is there (it always is by then). Until the program has started, typing edits that field as
-// it would edit the program's (whose key-press handler changes only Enter), and what needs the
+// mark `tolvarix-ready` says so, with whether the style sheet is there (it always is by then).
+// Until the program has started, typing edits that field as it would edit the program's (whose
+// key-press handler changes only Enter), and what needs the
 // program is held here, in order: Enter, the form's shortcuts and clicks on its buttons, each with
 // the field as it was then, and once one is held, the typing after it too. When the program shows
 // its form (TolvarixDomShow, platform/web/WebDom.js), that form takes the markup's place in the
@@ -21,10 +22,9 @@
 //
 // Served over http(s), the program's WebAssembly is tolvarix.wasm, fetched and compiled here as a
 // stream, so that the browser compiles it as it arrives and keeps the compiled code for the next
-// visit. Opened from a file, where the browser fetches
-// nothing, the same bytes come from tolvarix-wasm.js, a script that holds them as text. Nothing
-// here is inline in the page, and nothing fetches a data: URL: the page runs under a strict
-// content policy.
+// visit. Opened from a file, where the browser fetches nothing, the same bytes come from
+// tolvarix-wasm.js, a script that holds them as text. Nothing here is inline in the page, and
+// nothing fetches a data: URL: the page runs under a strict content policy.
 //
 // Once the program has started, the page asks for its manifest and, served, its service worker
 // (service-worker.js), which keeps its files for offline use. A worker of a new release waits
@@ -33,13 +33,7 @@
 'use strict';
 var Module = (function () {
   var served = location.protocol === 'http:' || location.protocol === 'https:';
-  var compiled = null;
   document.documentElement.classList.add('tolvarix-scripted');
-
-  function compile() {
-    if (!compiled) compiled = served ? compileServed() : compileFromFile();
-    return compiled;
-  }
 
   function compileServed() {
     var response = fetch('tolvarix.wasm');
@@ -211,7 +205,7 @@ var Module = (function () {
   // The document is read by now. Only once the form is ready does the page ask for the program,
   // its script and its WebAssembly: before, they would only compete with what the form needs.
   showMarkup();
-  compile();
+  var compiled = served ? compileServed() : compileFromFile();
   var program = document.createElement('script');
   program.src = 'tolvarix.js?' + document.documentElement.getAttribute('data-release');
   document.head.append(program);
@@ -411,7 +405,7 @@ var Module = (function () {
   return {
     tolvarixHandOver: handOver,
     instantiateWasm: function (imports, receiveInstance) {
-      compile()
+      compiled
         .then(function (module) {
           return WebAssembly.instantiate(module, imports);
         })
